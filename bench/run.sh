@@ -10,8 +10,10 @@
 #     1.10 times the floor's.
 # It builds what it runs in build-bench/, prints one table and writes it to
 # build-bench/bench-results.md; with --publish it also puts it in
-# bench/RESULTS.md and the README. Exits 1 when a count is off; a time over
-# the target is reported as missed.
+# bench/RESULTS.md and the README. Where the WebAssembly engine is built and
+# node is installed, it also times the engine on the shorter session, beside
+# the program to /dev/null, and gives the module's size. Exits 1 when a count
+# is off; a time over the target is reported as missed.
 # Usage: bench/run.sh [--publish]   (RUNS=N sets the timed runs of each, 11 by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -58,6 +60,7 @@ times="| session | output to | program, median | floor, median | ratio | target 
 |---|---|---|---|---|---|---|"
 failed=0
 allocations=()
+declare -A native_median
 for commands in 100000 1000000; do
   name=$commands
   session=$work/$name.session
@@ -88,6 +91,7 @@ for commands in 100000 1000000; do
     b=$(median <"$work/b")
     read -r ratio verdict rate < <(awk -v a="$a" -v b="$b" -v n="$commands" \
       'BEGIN { r = a / b; printf "%.3f %s %.0f\n", r, (r <= 1.10 ? "met" : "missed"), n / (a / 1e6) }')
+    [ "$sink" = null ] && native_median[$commands]=$a
     label=$([ "$sink" = null ] && echo /dev/null || echo "a pipe")
     times+="
 | $name | $label | $(awk -v a="$a" 'BEGIN { printf "%.1f ms", a / 1000 }') | $(awk -v b="$b" 'BEGIN { printf "%.1f ms", b / 1000 }') | $ratio | $verdict | $rate |"
@@ -98,13 +102,25 @@ if [ "${allocations[0]}" != "${allocations[1]}" ]; then
   failed=1
 fi
 
+engine_table=""
+engine=$build/web/engine/engine.wasm
+if [ -f "$engine" ] && command -v node >/dev/null 2>&1; then
+  read -r micros steps raw gzipped < <(node bench/engine_bench.mjs "$engine" "$work/100000.session" "$runs")
+  engine_table="
+| engine | steps | engine, median | program to /dev/null, median | ratio | module | gzipped |
+|---|---|---|---|---|---|---|
+| 100000 | $steps | $(awk -v a="$micros" 'BEGIN { printf "%.1f ms", a / 1000 }') | $(awk -v b="${native_median[100000]}" 'BEGIN { printf "%.1f ms", b / 1000 }') | $(awk -v a="$micros" -v b="${native_median[100000]}" 'BEGIN { printf "%.2f", a / b }') | $raw bytes | $gzipped bytes |"
+else
+  echo "bench/run.sh: the engine is not timed: it needs the WebAssembly engine built (see README) and node"
+fi
+
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 machine="$(nproc) cores of $cpu, $(free -g | awk '/^Mem:/ { print $2 }') GiB, Linux $(uname -r), $(g++ --version | head -n 1)"
 report="Measured on $(date -u +%Y-%m-%d) by \`bench/run.sh\` ($runs timed runs of each, program and floor by turns) on $machine.
 
 $counts
 
-$times"
+$times$engine_table"
 printf '%s\n' "$report"
 printf '# Benchmark results\n\n%s\n' "$report" >"$build/bench-results.md"
 if [ "$publish" = 1 ]; then

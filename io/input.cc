@@ -17,7 +17,7 @@ Input::Input(Source source, void* context, std::span<char> buffer, Output& tied)
 
 bool Input::readWord(std::span<char> word) {
   assert(!word.empty());
-  int c = startRead();
+  int c = startRead(ReadKind::word);
   const bool found = c != END;
   std::size_t stored = 0;
   const std::size_t capacity = word.size() - 1;
@@ -33,7 +33,7 @@ bool Input::readWord(std::span<char> word) {
 }
 
 Input::IntegerRead Input::readInteger() {
-  int c = startRead();
+  int c = startRead(ReadKind::integer);
   if (c == END) {
     return {Status::endOfInput};
   }
@@ -74,14 +74,15 @@ int Input::peekAfterRefill() {
     ended_ = true;
     return END;
   }
+  delivered_ += n;
   next_ = buffer_.data();
   end_ = next_ + n;
   return static_cast<unsigned char>(*next_);
 }
 
-int Input::startRead() {
+int Input::startRead(ReadKind kind) {
   tied_.flush();
-  if (tied_.failed()) {
+  if (tied_.failed() || (watcher_ != nullptr && !watcher_(watcherContext_, kind))) {
     next_ = end_;
     ended_ = true;
   }

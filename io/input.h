@@ -26,6 +26,13 @@ class Input {
   using Source = std::size_t (*)(void* context, std::span<char> into);
 
   enum class Status { integer, notAnInteger, endOfInput };
+  enum class ReadKind { word, integer };
+
+  // Told at the start of every read, once the tied output is flushed and
+  // before white space is skipped: the moment the program waits. Returning
+  // false ends the input there, as if the source had ended; that is how a
+  // watcher with no room left (the playground's recorder) stops a run.
+  using ReadWatcher = bool (*)(void* context, ReadKind kind);
   struct IntegerRead {
     Status status;
     std::int32_t value = 0;  // meaningful only with Status::integer
@@ -50,13 +57,25 @@ class Input {
   // Status::notAnInteger.
   [[nodiscard]] IntegerRead readInteger();
 
+  // None is set in the console program; a null watcher stops the watching.
+  void watchReads(ReadWatcher watcher, void* context) {
+    watcher_ = watcher;
+    watcherContext_ = context;
+  }
+
+  // Bytes taken from the source that the reads have gone past, so far;
+  // bytes still waiting in the buffer are not counted.
+  [[nodiscard]] std::uint64_t consumed() const {
+    return delivered_ - static_cast<std::uint64_t>(end_ - next_);
+  }
+
  private:
   static constexpr int END = -1;
 
   int peek() { return next_ != end_ ? static_cast<unsigned char>(*next_) : peekAfterRefill(); }
   int peekAfterRefill();
-  // Flushes the tied output, then skips white space.
-  int startRead();
+  // Flushes the tied output, tells the watcher, then skips white space.
+  int startRead(ReadKind kind);
   int skipSpace();
   void discardWord();
 
@@ -64,7 +83,10 @@ class Input {
   void* context_;
   std::span<char> buffer_;  // owned by the caller, outlives this object
   const char* next_ = nullptr;
-  const char* end_ = nullptr;  // unread bytes are [next_, end_)
-  bool ended_ = false;         // the source has reported its end
+  const char* end_ = nullptr;    // unread bytes are [next_, end_)
+  bool ended_ = false;           // the source has reported its end
+  std::uint64_t delivered_ = 0;  // bytes the source has handed over in all
   Output& tied_;
+  ReadWatcher watcher_ = nullptr;
+  void* watcherContext_ = nullptr;
 };

@@ -54,6 +54,9 @@ class Output {
     }
   }
 
+  // Bytes written since the last flush, which the sink has not seen yet.
+  [[nodiscard]] std::size_t pending() const { return used_; }
+
   // True once the sink has refused a flush.
   [[nodiscard]] bool failed() const { return failed_; }
 

@@ -35,4 +35,7 @@ void RecordPool::collect(RecordAddress head) {
     a = r.next;
   }
   cursor_ = 0;
+  if (watcher_ != nullptr) {
+    watcher_(watcherContext_);
+  }
 }

@@ -32,6 +32,12 @@
 // most once per allocation.
 class RecordPool {
  public:
+  // Told right after every collection, with the context given to
+  // watchCollections, while the pool is as the collection left it: before an
+  // allocation that ran it hands anything out. A watcher (the playground's
+  // recorder) sees the pool through the accessors and must not change it.
+  using CollectionWatcher = void (*)(void* context);
+
   // All records free with key and next 0, cursor 0.
   RecordPool() = default;
 
@@ -54,6 +60,12 @@ class RecordPool {
   // Frees every record, marks again the ones on the chain from `head`, and
   // rewinds the cursor.
   void collect(RecordAddress head);
+
+  // The console program sets none; a null watcher stops the watching.
+  void watchCollections(CollectionWatcher watcher, void* context) {
+    watcher_ = watcher;
+    watcherContext_ = context;
+  }
 
   // Writing a key also marks the record in use, which it already is when it
   // came from allocate.
@@ -97,4 +109,6 @@ class RecordPool {
   std::array<Record, POOL_RECORDS> records_ = freshRecords();
   // Slot at which the next scan starts, 0 to POOL_RECORDS.
   std::int32_t cursor_ = 0;
+  CollectionWatcher watcher_ = nullptr;
+  void* watcherContext_ = nullptr;
 };
