@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Runs the playground's browser tests for CTest: Playwright driving Debian's
+# Chromium on the page opened from disk. The pinned npm packages are
+# installed under the build directory, never in the source tree. Fails when
+# a test fails or none ran; exits with 77, which CTest reports as a skipped
+# test, when a test was skipped or what the tests need is missing.
+# Usage: browser_test.sh [--missing WHAT] -- BUILD_WEB_DIR [PLAYWRIGHT ARGUMENT]...
+# The environment names the native program, the engine and the source tree
+# (see playground.spec.mjs).
+set -u
+skip() {
+  echo "skipped: the browser tests need $*"
+  exit 77
+}
+if [ "${1:-}" = --missing ]; then
+  skip "$2"
+fi
+[ "${1:-}" = -- ] && shift
+work=$1
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+
+chromium=$(command -v chromium || true)
+[ -n "$chromium" ] || skip "chromium (Debian package chromium)"
+[ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] || skip "its fonts (Debian package fonts-dejavu-core)"
+command -v npm >/dev/null 2>&1 || skip "npm (Debian package npm)"
+[ -f "$work/playground.html" ] || skip "the playground page, which was not built"
+
+# The packages of the lock file, installed once for each version of it.
+packages=$work/npm
+if ! cmp -s "$here/package-lock.json" "$packages/package-lock.json" ||
+  [ ! -d "$packages/node_modules/@playwright/test" ]; then
+  rm -rf "$packages"
+  mkdir -p "$packages"
+  cp "$here/package.json" "$here/package-lock.json" "$packages/"
+  if ! (cd "$packages" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error); then
+    rm -f "$packages/package-lock.json"
+    skip "the npm packages pinned in web/package-lock.json, which npm ci could not install"
+  fi
+fi
+
+# The tests run from a copy beside the packages.
+tests=$work/browser-tests
+results=$work/browser-results
+rm -rf "$tests" "$results"
+mkdir -p "$tests" "$results/screenshots"
+cp "$here/playwright.config.mjs" "$here"/*.spec.mjs "$tests/"
+ln -s "$packages/node_modules" "$tests/node_modules"
+
+export CHROMIUM=$chromium PLAYGROUND=$work/playground.html PLAYGROUND_RESULTS=$results
+(cd "$tests" && node node_modules/@playwright/test/cli.js test "$@")
+status=$?
+read -r ran skipped < <(node -e '
+  const { stats } = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
+  console.log(stats.expected + stats.unexpected + stats.flaky, stats.skipped);
+' "$results/report.json" 2>/dev/null || echo "0 0")
+echo "screenshots: $results/screenshots"
+[ "$status" -eq 0 ] || exit "$status"
+if [ "$ran" -eq 0 ]; then
+  echo "Playwright ran no test"
+  exit 1
+fi
+if [ "$skipped" -ne 0 ]; then
+  echo "skipped: $skipped of the browser tests"
+  exit 77
+fi

@@ -1,0 +1,79 @@
+// Puts the playground into one file: the page's HTML with its styles, its
+// ES modules and the engine's bytes inside it, and a Content-Security-Policy
+// that lets nothing else run or load.
+//
+// Each module becomes a function whose result is its exports, in an order
+// where every module comes after those it imports; an import becomes a
+// destructuring of that result. The modules keep to plain `import { ... }
+// from "./x.js"` and `export function|const|class` for this.
+// Usage: node build_page.mjs ENGINE.wasm OUTPUT.html
+
+import { createHash } from "node:crypto";
+import { readFileSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [enginePath, outputPath] = process.argv.slice(2);
+if (!enginePath || !outputPath) {
+  console.error("usage: node build_page.mjs ENGINE.wasm OUTPUT.html");
+  process.exit(2);
+}
+
+const IMPORT = /^import\s*\{([^}]*)\}\s*from\s*"\.\/([\w.]+)";\s*$/gm;
+const EXPORT = /^export\s+(?:async\s+)?(?:function\*?|const|let|class)\s+(\w+)/gm;
+
+const sources = new Map([
+  ["engine_bytes.js", `export const ENGINE_BASE64 = "${readFileSync(enginePath).toString("base64")}";\n`],
+]);
+const read = (name) => {
+  if (!sources.has(name)) sources.set(name, readFileSync(join(here, name), "utf8"));
+  return sources.get(name);
+};
+
+// Depth first from the page's own module, so dependencies come first.
+const order = [];
+const visit = (name, path = []) => {
+  if (order.includes(name)) return;
+  if (path.includes(name)) throw new Error(`import cycle: ${[...path, name].join(" → ")}`);
+  for (const [, , dependency] of read(name).matchAll(IMPORT)) visit(dependency, [...path, name]);
+  order.push(name);
+};
+visit("page.js");
+
+const variable = (name) => `module_${name.replace(/\W/g, "_")}`;
+const bundle = order
+  .map((name) => {
+    const code = read(name);
+    const exports = [...code.matchAll(EXPORT)].map((m) => m[1]);
+    const body = code
+      .replace(IMPORT, (_, names, dependency) => `const {${names}} = ${variable(dependency)};`)
+      .replace(/^export\s+/gm, "");
+    if (/^\s*(import|export)\b/m.test(body)) throw new Error(`${name}: an import or export this bundler can not read`);
+    return `// ${name}\nconst ${variable(name)} = (() => {\n${body}\nreturn { ${exports.join(", ")} };\n})();\n`;
+  })
+  .join("\n");
+
+const style = readFileSync(join(here, "playground.css"), "utf8");
+const hash = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
+// The script and the style exactly as they stand between their tags.
+const script = `\n${bundle}\n`;
+const css = `\n${style}\n`;
+const policy = [
+  "default-src 'none'",
+  `script-src ${hash(script)} 'wasm-unsafe-eval'`,
+  `style-src ${hash(css)}`,
+  "img-src data:",
+  "base-uri 'none'",
+  "form-action 'none'",
+].join("; ");
+
+const template = readFileSync(join(here, "playground.html"), "utf8");
+const page = template
+  .replace(/<style>\s*@STYLE@\s*<\/style>/, () => `<style>${css}</style>`)
+  .replace(/<script type="module">\s*@SCRIPT@\s*<\/script>/, () => `<script type="module">${script}</script>`)
+  .replace("@CSP@", () => policy);
+if (page.includes("@STYLE@") || page.includes("@SCRIPT@") || page.includes("@CSP@")) {
+  throw new Error("the template's places for the style, the script and the policy were not all filled");
+}
+writeFileSync(outputPath, page);

@@ -1,0 +1,142 @@
+// The picture of a step, drawn: a fresh SVG and a fresh table each time,
+// from the plain data that picture.js lays out. Text goes in as text only.
+
+import { BOX, HEIGHT, STATE_WORDS, WIDTH } from "./picture.js";
+
+const SVG = "http://www.w3.org/2000/svg";
+
+// One element: its attributes, then children, strings becoming text nodes.
+export function el(name, attributes = {}, ...children) {
+  const node = name.startsWith("svg:")
+    ? document.createElementNS(SVG, name.slice(4))
+    : document.createElement(name);
+  for (const [key, value] of Object.entries(attributes)) {
+    if (value !== null && value !== undefined && value !== false) node.setAttribute(key, String(value));
+  }
+  node.append(...children.filter((c) => c !== null && c !== undefined));
+  return node;
+}
+
+const s = (name, attributes, ...children) => el(`svg:${name}`, attributes, ...children);
+
+function defs() {
+  return s(
+    "defs",
+    {},
+    s(
+      "marker",
+      { id: "arrowhead", viewBox: "0 0 10 10", refX: 9, refY: 5, markerWidth: 7, markerHeight: 7, orient: "auto-start-reverse" },
+      s("path", { d: "M0,0 L10,5 L0,10 z", class: "arrowhead" }),
+    ),
+    s(
+      "marker",
+      { id: "stale-arrowhead", viewBox: "0 0 10 10", refX: 9, refY: 5, markerWidth: 7, markerHeight: 7, orient: "auto-start-reverse" },
+      s("path", { d: "M0,0 L10,5 L0,10 z", class: "stale-arrowhead" }),
+    ),
+    s(
+      "pattern",
+      { id: "hatch", width: 8, height: 8, patternUnits: "userSpaceOnUse", patternTransform: "rotate(45)" },
+      s("rect", { width: 8, height: 8, class: "hatch-ground" }),
+      s("line", { x1: 0, y1: 0, x2: 0, y2: 8, class: "hatch-line" }),
+    ),
+  );
+}
+
+function record(r) {
+  const x = BOX.x;
+  const { width, height } = BOX;
+  return s(
+    "g",
+    { class: `record ${r.state}`, "data-address": r.address },
+    s("rect", { x, y: r.y, width, height, rx: 5, class: "box" }),
+    s("text", { x: x + 8, y: r.y + 26, class: "address" }, `${r.address}`),
+    s("text", { x: x + 44, y: r.y + 16, class: "field" }, `key ${r.key}`),
+    s("text", { x: x + 136, y: r.y + 16, class: "field" }, `next ${r.next}`),
+    s("text", { x: x + 44, y: r.y + 33, class: "state" }, `${r.mark === -1 ? "InUse" : "Free"} · ${STATE_WORDS[r.state]}`),
+  );
+}
+
+// A labelled pointer left of the boxes, at height y.
+function pointer(label, y, className) {
+  const tip = BOX.x - 4;
+  return s(
+    "g",
+    { class: `pointer ${className}` },
+    s("text", { x: 4, y: y + 5, class: "pointer-label" }, label),
+    s("line", { x1: 62, y1: y, x2: tip, y2: y, "marker-end": "url(#arrowhead)", class: "pointer-line" }),
+  );
+}
+
+// The drawing of one step's layout, with its title for screen readers.
+export function drawPool(picture) {
+  const children = [s("title", { id: "pool-title" }, picture.title), defs()];
+  for (const l of picture.links) {
+    children.push(
+      s("path", {
+        d: l.path,
+        class: `link ${l.kind}`,
+        "data-from": l.from,
+        "data-to": l.to,
+        "marker-end": l.kind === "list" ? "url(#arrowhead)" : "url(#stale-arrowhead)",
+      }),
+    );
+  }
+  children.push(...picture.records.map(record));
+  children.push(
+    picture.head.y === null
+      ? s("text", { x: 4, y: 18, class: "pointer-label head" }, "head: −1 (empty list)")
+      : pointer("head", picture.head.y + 12, "head"),
+  );
+  if (picture.cursor.past) {
+    const y = picture.cursor.y + 14;
+    children.push(
+      pointer("cursor", y, "cursor"),
+      s("text", { x: BOX.x + 4, y: y + 5, class: "past-end" }, "past the last record: the next allocation collects"),
+    );
+  } else {
+    children.push(pointer("cursor", picture.cursor.y + 28, "cursor"));
+  }
+  return s(
+    "svg",
+    {
+      viewBox: `0 0 ${WIDTH} ${HEIGHT}`,
+      role: "img",
+      "aria-labelledby": "pool-title",
+      class: "pool",
+      xmlns: SVG,
+    },
+    ...children,
+  );
+}
+
+// The same step as a table with the pool report's columns, and the state
+// and the pointers the drawing shows.
+export function drawTable(picture) {
+  const head = el(
+    "thead",
+    {},
+    el("tr", {}, ...["Memory", "Record", "Key", "Next", "MM", "State", "Pointers"].map((h) => el("th", { scope: "col" }, h))),
+  );
+  const rows = picture.records.map((r) => {
+    const pointers = [];
+    if (picture.head.address === r.address) pointers.push("head");
+    if (!picture.cursor.past && picture.cursor.slot === r.slot) pointers.push("cursor");
+    return el(
+      "tr",
+      { class: r.state, "data-address": r.address },
+      el("th", { scope: "row" }, `${r.address}`),
+      el("td", {}, `${r.slot}`),
+      el("td", {}, `${r.key}`),
+      el("td", {}, `${r.next}`),
+      el("td", {}, r.mark === -1 ? "InUse" : "Free"),
+      el("td", {}, STATE_WORDS[r.state]),
+      el("td", {}, pointers.join(", ")),
+    );
+  });
+  const caption = el(
+    "caption",
+    {},
+    `Head ${picture.head.address}; cursor ${picture.cursor.past ? "past the last record" : `at record ${picture.cursor.slot * 3}`}.`,
+  );
+  return el("table", { class: "pool-table" }, caption, head, el("tbody", {}, ...rows));
+}

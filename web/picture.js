@@ -1,0 +1,107 @@
+// What the drawing and the table show of one step, as plain data: the ten
+// records in address order with their state, the links between them, and
+// the head and the cursor. Pure: no DOM here.
+
+import { MM_IN_USE, NIL, RECORDS } from "./engine.js";
+
+// Geometry of the drawing, in the SVG's own units.
+export const ROW = 46;
+export const TOP = 34;
+export const BOX = { x: 112, width: 210, height: 40 };
+export const WIDTH = 440;
+export const HEIGHT = TOP + RECORDS * ROW + 40;
+
+const slotOf = (address) => address / 3;
+export const rowY = (slot) => TOP + slot * ROW;
+
+// The addresses on the chain from the head, in order. A chain never holds a
+// record twice; the walk stops at a repeat all the same.
+export function chainOf(step) {
+  const chain = [];
+  const seen = new Set();
+  for (let a = step.head; a !== NIL && !seen.has(a); a = step.records[slotOf(a)].next) {
+    seen.add(a);
+    chain.push(a);
+  }
+  return chain;
+}
+
+// "list": on the chain from the head; "garbage": in use but no longer
+// reached, waiting for a collection; "free".
+export function statesOf(step) {
+  const onList = new Set(chainOf(step));
+  return step.records.map((r) => (onList.has(r.address) ? "list" : r.mark === MM_IN_USE ? "garbage" : "free"));
+}
+
+export const STATE_WORDS = { list: "on the list", garbage: "garbage", free: "free" };
+
+// For each step of a run, a bit per record: whether it has been in use at
+// that step or before. A free record that never was holds no link worth
+// drawing, only its zeros.
+export function usedSoFar(steps) {
+  const used = new Uint16Array(steps.count);
+  let mask = 0;
+  for (let i = 0; i < steps.count; i++) {
+    for (let slot = 0; slot < RECORDS; slot++) {
+      if (steps.mark[i * RECORDS + slot] === MM_IN_USE) mask |= 1 << slot;
+    }
+    used[i] = mask;
+  }
+  return used;
+}
+
+// The picture of one step: { records, links, head, cursor, title }.
+//   records: { address, slot, key, next, mark, state, y }
+//   links:   { from, to, kind: "list" | "stale", path }
+//   head:    { address, y } (y null for an empty list)
+//   cursor:  { slot, y, past } (past: the cursor has run off the end)
+export function layout(step, used = (1 << RECORDS) - 1) {
+  const states = statesOf(step);
+  const records = step.records.map((r, slot) => ({
+    ...r,
+    slot,
+    state: states[slot],
+    y: rowY(slot),
+  }));
+  const chain = chainOf(step);
+  const links = [];
+  chain.forEach((a) => {
+    const next = step.records[slotOf(a)].next;
+    if (next !== NIL) links.push(link(a, next, "list"));
+  });
+  for (const r of records) {
+    const linked = r.next !== NIL && r.next % 3 === 0 && r.next >= 0 && r.next < RECORDS * 3;
+    if (r.state !== "list" && linked && used & (1 << r.slot)) links.push(link(r.address, r.next, "stale"));
+  }
+  const past = step.cursor >= RECORDS;
+  return {
+    records,
+    links,
+    head: { address: step.head, y: step.head === NIL ? null : rowY(slotOf(step.head)) },
+    cursor: { slot: step.cursor, y: rowY(Math.min(step.cursor, RECORDS)), past },
+    title: titleOf(step, records, chain),
+  };
+}
+
+// An arc right of the boxes, from the middle of one record's right edge to
+// the next one's, bulging out with the distance it spans.
+function link(from, to, kind) {
+  const right = BOX.x + BOX.width;
+  const y1 = rowY(slotOf(from)) + BOX.height / 2 - 6;
+  const y2 = rowY(slotOf(to)) + BOX.height / 2 + 6;
+  const bulge = right + 22 + 11 * Math.abs(slotOf(to) - slotOf(from));
+  return { from, to, kind, path: `M${right},${y1} C${bulge},${y1} ${bulge},${y2} ${right + 4},${y2}` };
+}
+
+function listOf(addresses) {
+  return addresses.length === 0 ? "none" : addresses.join(", ");
+}
+
+function titleOf(step, records, chain) {
+  const of = (state) => records.filter((r) => r.state === state).map((r) => r.address);
+  const cursor = step.cursor >= RECORDS ? "past the last record" : `at record ${step.cursor * 3}`;
+  return (
+    `Pool: head ${step.head}, cursor ${cursor}. ` +
+    `On the list, from the head: ${listOf(chain)}. Garbage: ${listOf(of("garbage"))}. Free: ${listOf(of("free"))}.`
+  );
+}

@@ -1,0 +1,297 @@
+// The playground in a real browser, opened from disk: the console pane and
+// the saved output against the native program, the drawing and the table
+// against the engine at every step, the timeline by keyboard, the link, and
+// untrusted input kept as text with nothing leaving the page.
+//
+// Environment: PLAYGROUND (the page), POOLED_LIST_PROGRAM (the native
+// program), POOLED_LIST_ENGINE (the .wasm), POOLED_LIST_SOURCE (the source
+// tree), PLAYGROUND_RESULTS (where screenshots go), PLAYGROUND_PICTURE (when
+// set, where to save the README's picture).
+
+import { spawnSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+
+import { test as base, expect } from "@playwright/test";
+
+const env = process.env;
+const pageUrl = pathToFileURL(env.PLAYGROUND).href;
+const { instantiateEngine, stepAt, MM_IN_USE, NIL } = await import(
+  pathToFileURL(join(env.POOLED_LIST_SOURCE, "web/engine.js")).href
+);
+const engine = await instantiateEngine(readFileSync(env.POOLED_LIST_ENGINE));
+
+const native = (input) => spawnSync(env.POOLED_LIST_PROGRAM, [], { input }).stdout.toString("latin1");
+const readmeExample = () => {
+  const readme = readFileSync(join(env.POOLED_LIST_SOURCE, "README.md"), "utf8");
+  return /<!-- example session input -->\n```\n([\s\S]*?)```/.exec(readme)[1];
+};
+const longSession = () => readFileSync(join(env.POOLED_LIST_SOURCE, "console/transcripts/long_session.in"), "latin1");
+
+// A page opened from disk, ready, with every console message, page error
+// and request kept; a test fails if the page wrote to the console, and no
+// request may leave for anything but the file itself: a request the page's
+// policy blocked never left.
+const test = base.extend({
+  playground: async ({ page }, use, testInfo) => {
+    const messages = [];
+    const requests = [];
+    const blocked = new Set();
+    page.on("console", (m) => messages.push(`${m.type()}: ${m.text()}`));
+    page.on("pageerror", (e) => messages.push(`page error: ${e.message}`));
+    page.on("request", (r) => requests.push(r.url()));
+    page.on("requestfailed", (r) => {
+      if (["csp", "net::ERR_BLOCKED_BY_CSP"].includes(r.failure()?.errorText)) blocked.add(r.url());
+    });
+    const playground = {
+      page,
+      messages,
+      requests,
+      async open(fragment = "") {
+        await page.goto(pageUrl + fragment);
+        await expect(page.locator("body")).toHaveAttribute("data-ready", "true");
+      },
+      async type(lines) {
+        for (const line of lines) {
+          await page.getByLabel("Input", { exact: true }).fill(line);
+          await page.getByLabel("Input", { exact: true }).press("Enter");
+        }
+      },
+      // The pane's text as the user sees it, leaving out the echoes.
+      async output() {
+        return page.evaluate(() => {
+          const log = document.getElementById("log");
+          const echoes = [...log.querySelectorAll("kbd")];
+          for (const k of echoes) k.style.display = "none";
+          const text = log.innerText;
+          for (const k of echoes) k.style.display = "";
+          return text;
+        });
+      },
+      async shot(name) {
+        await page.screenshot({ path: join(env.PLAYGROUND_RESULTS, "screenshots", `${name}.png`), fullPage: true });
+      },
+      expectQuiet: true,
+    };
+    await use(playground);
+    if (playground.expectQuiet) expect(messages, "messages in the browser console").toEqual([]);
+    const away = requests.filter(
+      (url) => !url.startsWith(pageUrl.split("#")[0]) && !/^(data|blob):/.test(url) && !blocked.has(url),
+    );
+    expect(away, "requests that left the page").toEqual([]);
+    testInfo.annotations.push({ type: "requests", description: `${requests.length}` });
+  },
+});
+
+const linesOf = (input) => input.split("\n").slice(0, -1);
+
+test("the README example, typed line by line: pane and saved output are the program's", async ({ playground }) => {
+  const { page } = playground;
+  await playground.open();
+  const input = readmeExample();
+  await playground.type(linesOf(input));
+  expect(await playground.output()).toBe(native(input));
+  await expect(page.locator("#log kbd")).toHaveText(linesOf(input).map((l) => `${l}\n`));
+  const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Save output" }).click()]);
+  expect(readFileSync(await download.path(), "latin1")).toBe(native(input));
+  await expect(page.getByLabel("Input", { exact: true })).toBeDisabled();
+  await playground.shot("readme-example");
+});
+
+test("the long session: output, and the drawing and the table at every step", async ({ playground }) => {
+  const { page } = playground;
+  await playground.open();
+  const input = longSession();
+  await playground.type(linesOf(input));
+  expect(await playground.output()).toBe(native(input));
+
+  const run = engine.run(input);
+  const slider = page.getByRole("slider", { name: "Timeline" });
+  let pictured = false;
+  await slider.focus();
+  await slider.press("Home");
+  for (let i = 0; i < run.steps.count; i++) {
+    if (i > 0) await slider.press("ArrowRight");
+    await expect(slider).toHaveValue(`${i}`);
+    const step = stepAt(run.steps, i);
+    const chain = [];
+    for (let a = step.head; a !== NIL; a = step.records[a / 3].next) chain.push(a);
+    const shown = await page.evaluate(() => ({
+      boxes: [...document.querySelectorAll("#drawing g.record")].map((g) => [
+        Number(g.dataset.address),
+        g.classList[1],
+        g.textContent,
+      ]),
+      arrows: [...document.querySelectorAll("#drawing path.link.list")].map((p) => [Number(p.dataset.from), Number(p.dataset.to)]),
+      rows: [...document.querySelectorAll("#table-host tbody tr")].map((tr) => [...tr.children].map((c) => c.textContent)),
+    }));
+    const state = (r) => (chain.includes(r.address) ? "list" : r.mark === MM_IN_USE ? "garbage" : "free");
+    const mm = (r) => (r.mark === MM_IN_USE ? "InUse" : "Free");
+    expect(shown.boxes.map(([a, s]) => [a, s])).toEqual(step.records.map((r) => [r.address, state(r)]));
+    for (const [n, r] of step.records.entries()) {
+      expect(shown.boxes[n][2]).toContain(`key ${r.key}`);
+      expect(shown.boxes[n][2]).toContain(`next ${r.next}`);
+      expect(shown.boxes[n][2]).toContain(mm(r));
+    }
+    expect(shown.arrows).toEqual(chain.slice(0, -1).map((a, n) => [a, chain[n + 1]]));
+    expect(shown.rows).toEqual(
+      step.records.map((r, slot) => {
+        const pointers = [step.head === r.address && "head", step.cursor === slot && "cursor"].filter(Boolean);
+        const words = { list: "on the list", garbage: "garbage", free: "free" };
+        return [`${r.address}`, `${slot}`, `${r.key}`, `${r.next}`, mm(r), words[state(r)], pointers.join(", ")];
+      }),
+    );
+    expect(await page.locator("#table-host caption").textContent()).toContain(
+      step.cursor >= 10 ? "past the last record" : `cursor at record ${step.cursor * 3}`,
+    );
+    // The README's picture: a collection inside an insertion, and the freed
+    // record it then hands out (later ones free nothing: out of memory).
+    const collected = i > 1 && stepAt(run.steps, i - 1).kind === "collection" && stepAt(run.steps, i - 2).kind === "integer";
+    if (collected && !pictured) {
+      pictured = true;
+      await playground.shot("collection-inside-insertion");
+      if (env.PLAYGROUND_PICTURE) {
+        await page.setViewportSize({ width: 1200, height: 900 });
+        await page.screenshot({ path: env.PLAYGROUND_PICTURE });
+      }
+    }
+  }
+});
+
+test("the timeline by keyboard", async ({ playground }) => {
+  const { page } = playground;
+  await playground.open();
+  await playground.type(["i 5 7 -1", "p", "d 5", "g"]);
+  const slider = page.getByRole("slider", { name: "Timeline" });
+  const last = engine.run("i 5 7 -1\np\nd 5\ng\n").steps.count - 1;
+  await expect(slider).toHaveValue(`${last}`);
+  await expect(slider).toHaveAttribute("aria-valuetext", `Step ${last} of ${last}: g: force a collection`);
+  await slider.focus();
+  const keys = [
+    ["Home", 0, "start"],
+    ["ArrowRight", 1, "i: insert"],
+    ["ArrowRight", 2, "insert 5"],
+    ["PageDown", 4, "-1: end of insertion"],
+    ["PageDown", 5, "p: print the list"],
+    ["PageUp", 4, "-1: end of insertion"],
+    ["ArrowLeft", 3, "insert 7"],
+    ["End", last, "g: force a collection"],
+  ];
+  for (const [key, value, label] of keys) {
+    await page.keyboard.press(key);
+    await expect(slider, key).toHaveValue(`${value}`);
+    await expect(slider, key).toHaveAttribute("aria-valuetext", `Step ${value} of ${last}: ${label}`);
+  }
+  // The marked output is that step's.
+  await page.keyboard.press("Home");
+  await expect(page.locator("#log .current")).toHaveText("\nYour Command [i d p f g s]? ");
+  // From the drawing and the page too; never from a text field.
+  await page.locator("#drawing").focus();
+  await page.keyboard.press("End");
+  await expect(slider).toHaveValue(`${last}`);
+  await page.getByLabel("Input", { exact: true }).focus();
+  await page.keyboard.press("Home");
+  await expect(slider).toHaveValue(`${last}`);
+  await page.getByRole("button", { name: "One step back" }).click();
+  await expect(slider).toHaveValue(`${last - 1}`);
+  await playground.shot("timeline");
+});
+
+test("undo, new session, and a session the engine refuses", async ({ playground }) => {
+  const { page } = playground;
+  await playground.open();
+  await page.getByLabel("Numbers").fill("5 7");
+  await page.getByRole("button", { name: "i insert" }).click();
+  await page.getByRole("button", { name: "q quit" }).click();
+  await expect(page.locator("#log kbd")).toHaveText(["i 5 7 -1\n", "q\n"]);
+  await expect(page.getByLabel("Input", { exact: true })).toBeDisabled();
+  await page.getByRole("button", { name: "Undo" }).click();
+  expect(await playground.output()).toBe(native("i 5 7 -1\n"));
+  const tooLong = `p ${"x".repeat(1 << 20)}`;
+  await playground.type([tooLong]);
+  await expect(page.getByRole("alert")).toContainText("more than 1,048,576 bytes of input");
+  await expect(page.getByLabel("Input", { exact: true })).toHaveValue(tooLong);
+  expect(await playground.output()).toBe(native("i 5 7 -1\n"));
+  await page.getByRole("button", { name: "New session" }).click();
+  expect(await playground.output()).toBe(native(""));
+});
+
+test("a link opens the same session at the same step", async ({ playground, context }) => {
+  const { page } = playground;
+  await playground.open();
+  await playground.type(["i 5 7 -1", "d 5", "f"]);
+  const slider = page.getByRole("slider", { name: "Timeline" });
+  await slider.focus();
+  await page.keyboard.press("Home");
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("ArrowRight");
+  await page.getByRole("button", { name: "Copy link" }).click();
+  await expect(page.getByRole("status")).toContainText("works only where this same file is");
+  const link = await page.getByLabel("Link", { exact: true }).inputValue();
+  expect(link).toBe(`${pageUrl}#input=${encodeURIComponent("i 5 7 -1\nd 5\nf\n")}&step=2`);
+  const other = await context.newPage();
+  await other.goto(link);
+  await expect(other.locator("body")).toHaveAttribute("data-ready", "true");
+  await expect(other.getByRole("slider", { name: "Timeline" })).toHaveValue("2");
+  await expect(other.locator("#log kbd")).toHaveText(["i 5 7 -1\n", "d 5\n", "f\n"]);
+  // A step past the end goes to the last; a fragment that can not be read
+  // opens an empty session and says why.
+  const last = engine.run("p\n").steps.count - 1;
+  await playground.open(`#input=p%0A&step=999`);
+  await expect(slider).toHaveValue(`${last}`);
+  for (const [fragment, why] of [
+    ["#input=%E0%A4%A", "not properly encoded"],
+    ["#step=3", "no input"],
+    ["#input=p&step=-1", "not a whole number"],
+    [`#input=${"p".repeat(256 * 1024)}`, "longer than 256 KiB"],
+  ]) {
+    await playground.open(fragment);
+    await expect(page.getByRole("alert")).toContainText(why);
+    expect(await playground.output()).toBe(native(""));
+  }
+  await playground.shot("link-error");
+});
+
+test("markup in a link is shown as text", async ({ playground }) => {
+  const { page } = playground;
+  const markup = '<img src=x onerror="document.title=1"><b>bold</b>';
+  await playground.open(`#input=${encodeURIComponent(`${markup}\n`)}`);
+  await expect(page.locator("#log kbd")).toHaveText([`${markup}\n`]);
+  await expect(page.locator("img, b:not(.legend b)")).toHaveCount(0);
+  const slider = page.getByRole("slider", { name: "Timeline" });
+  await slider.focus();
+  await page.keyboard.press("Home");
+  await page.keyboard.press("ArrowRight");
+  await expect(slider).toHaveAttribute("aria-valuetext", 'Step 1 of 3: "<img": no command');
+  expect(await page.title()).toBe("pooled-list playground");
+  await playground.shot("markup-as-text");
+});
+
+test("the page's policy blocks an injected request and an injected script", async ({ playground }) => {
+  const { page } = playground;
+  await playground.open();
+  playground.expectQuiet = false;
+  const outcome = await page.evaluate(async () => {
+    const violations = [];
+    document.addEventListener("securitypolicyviolation", (e) => violations.push(e.violatedDirective));
+    let fetched = "not blocked";
+    try {
+      await fetch("http://127.0.0.1:9/");
+    } catch {
+      fetched = "blocked";
+    }
+    const inline = document.createElement("script");
+    inline.textContent = "window.injected = true;";
+    document.body.append(inline);
+    const loaded = document.createElement("script");
+    loaded.src = "http://127.0.0.1:9/injected.js";
+    document.body.append(loaded);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    return { fetched, injected: window.injected === true, violations };
+  });
+  expect(outcome.fetched).toBe("blocked");
+  expect(outcome.injected).toBe(false);
+  expect(outcome.violations).toEqual(expect.arrayContaining(["connect-src", "script-src-elem"]));
+  expect(playground.messages.every((m) => m.includes("Content Security Policy"))).toBe(true);
+});
