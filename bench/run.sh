@@ -120,7 +120,8 @@ report="Measured on $(date -u +%Y-%m-%d) by \`bench/run.sh\` ($runs timed runs o
 
 $counts
 
-$times$engine_table"
+$times${engine_table:+
+$engine_table}"
 printf '%s\n' "$report"
 printf '# Benchmark results\n\n%s\n' "$report" >"$build/bench-results.md"
 if [ "$publish" = 1 ]; then

@@ -82,12 +82,16 @@ int Input::peekAfterRefill() {
 
 int Input::startRead(ReadKind kind) {
   tied_.flush();
-  if (tied_.failed() || (watcher_ != nullptr && !watcher_(watcherContext_, kind))) {
+  if (tied_.failed() || (watcher_ != nullptr && watcherStops(kind))) {
     next_ = end_;
     ended_ = true;
   }
   return skipSpace();
 }
+
+// Out of line and cold: the console program sets no watcher, and the call
+// would otherwise keep every read from inlining startRead.
+bool Input::watcherStops(ReadKind kind) { return !watcher_(watcherContext_, kind); }
 
 int Input::skipSpace() {
   int c = peek();

@@ -75,7 +75,8 @@ class Input {
   int peek() { return next_ != end_ ? static_cast<unsigned char>(*next_) : peekAfterRefill(); }
   int peekAfterRefill();
   // Flushes the tied output, tells the watcher, then skips white space.
-  int startRead(ReadKind kind);
+  [[gnu::always_inline]] inline int startRead(ReadKind kind);
+  [[gnu::noinline, gnu::cold]] bool watcherStops(ReadKind kind);
   int skipSpace();
   void discardWord();
 

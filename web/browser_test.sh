@@ -26,18 +26,10 @@ chromium=$(command -v chromium || true)
 command -v npm >/dev/null 2>&1 || skip "npm (Debian package npm)"
 [ -f "$work/playground.html" ] || skip "the playground page, which was not built"
 
-# The packages of the lock file, installed once for each version of it.
+source "$here/npm_packages.sh"
 packages=$work/npm
-if ! cmp -s "$here/package-lock.json" "$packages/package-lock.json" ||
-  [ ! -d "$packages/node_modules/@playwright/test" ]; then
-  rm -rf "$packages"
-  mkdir -p "$packages"
-  cp "$here/package.json" "$here/package-lock.json" "$packages/"
-  if ! (cd "$packages" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error); then
-    rm -f "$packages/package-lock.json"
-    skip "the npm packages pinned in web/package-lock.json, which npm ci could not install"
-  fi
-fi
+install_npm_packages "$packages" ||
+  skip "the npm packages pinned in web/package-lock.json, which npm ci could not install"
 
 # The tests run from a copy beside the packages.
 tests=$work/browser-tests

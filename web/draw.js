@@ -7,9 +7,7 @@ const SVG = "http://www.w3.org/2000/svg";
 
 // One element: its attributes, then children, strings becoming text nodes.
 export function el(name, attributes = {}, ...children) {
-  const node = name.startsWith("svg:")
-    ? document.createElementNS(SVG, name.slice(4))
-    : document.createElement(name);
+  const node = name.startsWith("svg:") ? document.createElementNS(SVG, name.slice(4)) : document.createElement(name);
   for (const [key, value] of Object.entries(attributes)) {
     if (value !== null && value !== undefined && value !== false) node.setAttribute(key, String(value));
   }
@@ -25,12 +23,28 @@ function defs() {
     {},
     s(
       "marker",
-      { id: "arrowhead", viewBox: "0 0 10 10", refX: 9, refY: 5, markerWidth: 7, markerHeight: 7, orient: "auto-start-reverse" },
+      {
+        id: "arrowhead",
+        viewBox: "0 0 10 10",
+        refX: 9,
+        refY: 5,
+        markerWidth: 7,
+        markerHeight: 7,
+        orient: "auto-start-reverse",
+      },
       s("path", { d: "M0,0 L10,5 L0,10 z", class: "arrowhead" }),
     ),
     s(
       "marker",
-      { id: "stale-arrowhead", viewBox: "0 0 10 10", refX: 9, refY: 5, markerWidth: 7, markerHeight: 7, orient: "auto-start-reverse" },
+      {
+        id: "stale-arrowhead",
+        viewBox: "0 0 10 10",
+        refX: 9,
+        refY: 5,
+        markerWidth: 7,
+        markerHeight: 7,
+        orient: "auto-start-reverse",
+      },
       s("path", { d: "M0,0 L10,5 L0,10 z", class: "stale-arrowhead" }),
     ),
     s(
@@ -52,7 +66,11 @@ function record(r) {
     s("text", { x: x + 8, y: r.y + 26, class: "address" }, `${r.address}`),
     s("text", { x: x + 44, y: r.y + 16, class: "field" }, `key ${r.key}`),
     s("text", { x: x + 136, y: r.y + 16, class: "field" }, `next ${r.next}`),
-    s("text", { x: x + 44, y: r.y + 33, class: "state" }, `${r.mark === -1 ? "InUse" : "Free"} · ${STATE_WORDS[r.state]}`),
+    s(
+      "text",
+      { x: x + 44, y: r.y + 33, class: "state" },
+      `${r.mark === -1 ? "InUse" : "Free"} · ${STATE_WORDS[r.state]}`,
+    ),
   );
 }
 
@@ -115,7 +133,11 @@ export function drawTable(picture) {
   const head = el(
     "thead",
     {},
-    el("tr", {}, ...["Memory", "Record", "Key", "Next", "MM", "State", "Pointers"].map((h) => el("th", { scope: "col" }, h))),
+    el(
+      "tr",
+      {},
+      ...["Memory", "Record", "Key", "Next", "MM", "State", "Pointers"].map((h) => el("th", { scope: "col" }, h)),
+    ),
   );
   const rows = picture.records.map((r) => {
     const pointers = [];

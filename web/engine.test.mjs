@@ -72,9 +72,9 @@ function chain(step) {
 // The program's output between step i-1 and step i, and what it printed
 // there: a pool report as [key, next, mark] per record, a list report as its
 // count, head and lines.
-const POOL_LINE = /^Memory: \[ *(\d+)\]: Record\( *\d+\): Key= *(-?\d+)  Next= *(-?\d+)  MM=(InUse|Free)$/;
+const POOL_LINE = /^Memory: \[ *(\d+)\]: Record\( *\d+\): Key= *(-?\d+) {2}Next= *(-?\d+) {2}MM=(InUse|Free)$/;
 const LIST_HEAD = /^After: (\d+) Operations: content of myList-List: Head\((-?\d+)\)$/;
-const LIST_LINE = /^\tRecordAdddress\( *(\d+)\)  Key=\( *(-?\d+)\) NextRecordAddress= *(-?\d+)$/;
+const LIST_LINE = /^\tRecordAdddress\( *(\d+)\) {2}Key=\( *(-?\d+)\) NextRecordAddress= *(-?\d+)$/;
 
 function reportsIn(text) {
   const lines = text.split("\n");
@@ -193,12 +193,17 @@ test("long session: an insertion hands out the record just before the cursor", (
   let command = "";
   let insertions = 0;
   for (let i = 1; i < reads.length; i++) {
-    const token = input.subarray(reads[i - 1].inputEnd, reads[i].inputEnd).toString().trim();
+    const token = input
+      .subarray(reads[i - 1].inputEnd, reads[i].inputEnd)
+      .toString()
+      .trim();
     if (reads[i - 1].kind === "word") {
       command = token[0];
       continue;
     }
-    const printed = Buffer.from(result.output).subarray(reads[i - 1].outputEnd, reads[i].outputEnd).toString();
+    const printed = Buffer.from(result.output)
+      .subarray(reads[i - 1].outputEnd, reads[i].outputEnd)
+      .toString();
     if (command === "i" && Number(token) >= 0 && !printed.includes("WARNING")) {
       insertions++;
       assert.equal(reads[i].records[reads[i].head / 3].key, Number(token), `step of ${token}`);

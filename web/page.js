@@ -198,7 +198,8 @@ async function copyLink() {
 // field, a button row or a menu.
 function onKey(event) {
   const target = event.target;
-  const here = target === ui.slider || target === ui.drawing || target === document.body || target === document.documentElement;
+  const here =
+    target === ui.slider || target === ui.drawing || target === document.body || target === document.documentElement;
   if (!here || event.altKey || event.ctrlKey || event.metaKey) return;
   const last = run.steps.count - 1;
   const moves = {

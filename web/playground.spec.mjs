@@ -93,7 +93,10 @@ test("the README example, typed line by line: pane and saved output are the prog
   await playground.type(linesOf(input));
   expect(await playground.output()).toBe(native(input));
   await expect(page.locator("#log kbd")).toHaveText(linesOf(input).map((l) => `${l}\n`));
-  const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Save output" }).click()]);
+  const [download] = await Promise.all([
+    page.waitForEvent("download"),
+    page.getByRole("button", { name: "Save output" }).click(),
+  ]);
   expect(readFileSync(await download.path(), "latin1")).toBe(native(input));
   await expect(page.getByLabel("Input", { exact: true })).toBeDisabled();
   await playground.shot("readme-example");
@@ -123,8 +126,13 @@ test("the long session: output, and the drawing and the table at every step", as
         g.classList[1],
         g.textContent,
       ]),
-      arrows: [...document.querySelectorAll("#drawing path.link.list")].map((p) => [Number(p.dataset.from), Number(p.dataset.to)]),
-      rows: [...document.querySelectorAll("#table-host tbody tr")].map((tr) => [...tr.children].map((c) => c.textContent)),
+      arrows: [...document.querySelectorAll("#drawing path.link.list")].map((p) => [
+        Number(p.dataset.from),
+        Number(p.dataset.to),
+      ]),
+      rows: [...document.querySelectorAll("#table-host tbody tr")].map((tr) =>
+        [...tr.children].map((c) => c.textContent),
+      ),
     }));
     const state = (r) => (chain.includes(r.address) ? "list" : r.mark === MM_IN_USE ? "garbage" : "free");
     const mm = (r) => (r.mark === MM_IN_USE ? "InUse" : "Free");
@@ -147,7 +155,8 @@ test("the long session: output, and the drawing and the table at every step", as
     );
     // The README's picture: a collection inside an insertion, and the freed
     // record it then hands out (later ones free nothing: out of memory).
-    const collected = i > 1 && stepAt(run.steps, i - 1).kind === "collection" && stepAt(run.steps, i - 2).kind === "integer";
+    const collected =
+      i > 1 && stepAt(run.steps, i - 1).kind === "collection" && stepAt(run.steps, i - 2).kind === "integer";
     if (collected && !pictured) {
       pictured = true;
       await playground.shot("collection-inside-insertion");

@@ -20,7 +20,12 @@ const SPACE = new Set([0x20, 0x09, 0x0a, 0x0b, 0x0c, 0x0d]);
 // A token as a label shows it: at most 16 characters, control characters
 // as their code.
 export function shortToken(token) {
-  const visible = token.replace(/[\u0000-\u001f\u007f]/g, (c) => `\\x${c.charCodeAt(0).toString(16).padStart(2, "0")}`);
+  const visible = [...token.slice(0, 40)]
+    .map((c) => {
+      const code = c.codePointAt(0);
+      return code < 0x20 || code === 0x7f ? `\\x${code.toString(16).padStart(2, "0")}` : c;
+    })
+    .join("");
   return visible.length > 16 ? `${visible.slice(0, 15)}…` : visible;
 }
 
@@ -36,7 +41,8 @@ export function describeSteps(input, result) {
     const kind = STEP_KINDS[steps.kind[i]];
     const from = previousRead < 0 ? 0 : steps.inputEnd[previousRead];
     const token = decoder.decode(trim(input.subarray(from, steps.inputEnd[i])));
-    const printed = previousRead < 0 ? "" : decoder.decode(output.subarray(steps.outputEnd[previousRead], steps.outputEnd[i]));
+    const printed =
+      previousRead < 0 ? "" : decoder.decode(output.subarray(steps.outputEnd[previousRead], steps.outputEnd[i]));
     const readBefore = previousRead < 0 ? null : STEP_KINDS[steps.kind[previousRead]];
     let label;
     if (i === 0) {
@@ -50,7 +56,10 @@ export function describeSteps(input, result) {
       label = `"${shortToken(token)}": not an integer`;
     } else if (command === "i") {
       const key = Number(token);
-      label = key < 0 ? `${token}: end of insertion` : `insert ${token}${printed.includes("Out of memory") ? ": out of memory" : ""}`;
+      label =
+        key < 0
+          ? `${token}: end of insertion`
+          : `insert ${token}${printed.includes("Out of memory") ? ": out of memory" : ""}`;
     } else {
       label = `delete ${token}`;
     }
@@ -91,7 +100,7 @@ export function echoPlaces(input, result) {
   for (let i = 0; i < steps.count; i++) if (STEP_KINDS[steps.kind[i]] !== "collection") reads.push(i);
   const quitAt = result.ended === "quit" ? quitLineEnd(input, steps.inputEnd[reads[reads.length - 1]]) : Infinity;
   let r = 0;
-  for (let start = 0; start < input.length && start <= quitAt; ) {
+  for (let start = 0; start < input.length && start <= quitAt;) {
     const newline = input.indexOf(0x0a, start);
     const end = newline < 0 ? input.length : newline;
     while (r + 1 < reads.length && steps.inputEnd[reads[r + 1]] <= start) r++;

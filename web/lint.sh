@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Lints the playground's JavaScript with eslint and checks its formatting
+# with prettier, both pinned in web/package-lock.json and installed under
+# BUILD_WEB_DIR. They run on a copy beside the packages, where the config
+# finds its plugins. With --fix, prettier's formatting is written back here.
+# Usage: web/lint.sh BUILD_WEB_DIR [--fix]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+work=$1
+fix=${2:-}
+source "$here/npm_packages.sh"
+install_npm_packages "$work/npm"
+copy=$work/lint
+rm -rf "$copy"
+mkdir -p "$copy"
+files=(*.js *.mjs playground.css package.json)
+(cd "$here" && cp "${files[@]}" .prettierrc.json "$copy/")
+ln -s "$work/npm/node_modules" "$copy/node_modules"
+cd "$copy"
+if [ "$fix" = --fix ]; then
+  node node_modules/prettier/bin/prettier.cjs --write "${files[@]}" >/dev/null
+  for file in "${files[@]}"; do cmp -s "$file" "$here/$file" || cp "$file" "$here/$file"; done
+fi
+node node_modules/prettier/bin/prettier.cjs --check "${files[@]}"
+node node_modules/eslint/bin/eslint.js --max-warnings 0 .
+echo "eslint and prettier: no findings"
