@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks what a user installs from a build directory that has been packaged
 # (cmake --workflow --preset package): `cmake --install` puts the program,
-# its man page, the README and the license in place; the .deb that cpack made
+# its man page, the playground, the README and the license in place; the .deb
+# that cpack made
 # holds the same files under /usr, depends on the packages of the shared
 # libraries that the program links, and its program, unpacked, runs a session
 # just as the transcript says.
@@ -20,7 +21,8 @@ fail() {
 expected_files='bin/pooled-list
 share/doc/pooled-list/LICENSE
 share/doc/pooled-list/README.md
-share/man/man1/pooled-list.1'
+share/man/man1/pooled-list.1
+share/pooled-list/playground.html'
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 installed=$(cd "$work/prefix" && find . -type f | sed 's#^\./##' | sort)
@@ -49,6 +51,10 @@ for library in $libraries; do
   [[ ", $depends" == *", $package "* || ", $depends," == *", $package,"* ]] ||
     fail "the program links $library from $package, which Depends ($depends) leaves out"
 done
+
+# The playground in the package is the one the build made.
+cmp -s "$work/unpacked/usr/share/pooled-list/playground.html" "$build/web/playground.html" ||
+  fail "the packaged playground differs from $build/web/playground.html"
 
 transcript=$source/console/transcripts/long_session
 "$work/unpacked/usr/bin/pooled-list" <"$transcript.in" >"$work/output" ||

@@ -1,7 +1,7 @@
 // The picture of a step, drawn: a fresh SVG and a fresh table each time,
 // from the plain data that picture.js lays out. Text goes in as text only.
 
-import { BOX, HEIGHT, STATE_WORDS, WIDTH } from "./picture.js";
+import { BOX, HEIGHT, STATE_WORDS, WIDTH, badgeOf } from "./picture.js";
 
 const SVG = "http://www.w3.org/2000/svg";
 
@@ -59,28 +59,33 @@ function defs() {
 function record(r) {
   const x = BOX.x;
   const { width, height } = BOX;
+  const badge = badgeOf(r);
+  const classes = ["record", r.state, r.changed && "changed", r.traced && "traced", r.freed && "freed"];
   return s(
     "g",
-    { class: `record ${r.state}`, "data-address": r.address },
+    { class: classes.filter(Boolean).join(" "), "data-address": r.address },
     s("rect", { x, y: r.y, width, height, rx: 5, class: "box" }),
     s("text", { x: x + 8, y: r.y + 26, class: "address" }, `${r.address}`),
     s("text", { x: x + 44, y: r.y + 16, class: "field" }, `key ${r.key}`),
-    s("text", { x: x + 136, y: r.y + 16, class: "field" }, `next ${r.next}`),
+    s("text", { x: x + 140, y: r.y + 16, class: "field" }, `next ${r.next}`),
     s(
       "text",
       { x: x + 44, y: r.y + 33, class: "state" },
       `${r.mark === -1 ? "InUse" : "Free"} · ${STATE_WORDS[r.state]}`,
+      badge && s("tspan", { class: "badge" }, ` · ${badge}`),
     ),
   );
 }
 
-// A labelled pointer left of the boxes, at height y.
-function pointer(label, y, className) {
+// A labelled pointer left of the boxes, at height y; "moved" under its
+// label when it changed at this step.
+function pointer(label, y, className, changed) {
   const tip = BOX.x - 4;
   return s(
     "g",
-    { class: `pointer ${className}` },
+    { class: `pointer ${className}${changed ? " changed" : ""}` },
     s("text", { x: 4, y: y + 5, class: "pointer-label" }, label),
+    changed ? s("text", { x: 4, y: y + 18, class: "badge" }, "moved") : null,
     s("line", { x1: 62, y1: y, x2: tip, y2: y, "marker-end": "url(#arrowhead)", class: "pointer-line" }),
   );
 }
@@ -92,7 +97,7 @@ export function drawPool(picture) {
     children.push(
       s("path", {
         d: l.path,
-        class: `link ${l.kind}`,
+        class: ["link", l.kind, l.changed && "changed", l.traced && "traced"].filter(Boolean).join(" "),
         "data-from": l.from,
         "data-to": l.to,
         "marker-end": l.kind === "list" ? "url(#arrowhead)" : "url(#stale-arrowhead)",
@@ -103,16 +108,16 @@ export function drawPool(picture) {
   children.push(
     picture.head.y === null
       ? s("text", { x: 4, y: 18, class: "pointer-label head" }, "head: −1 (empty list)")
-      : pointer("head", picture.head.y + 12, "head"),
+      : pointer("head", picture.head.y + 12, "head", picture.head.changed),
   );
   if (picture.cursor.past) {
     const y = picture.cursor.y + 14;
     children.push(
-      pointer("cursor", y, "cursor"),
+      pointer("cursor", y, "cursor", picture.cursor.changed),
       s("text", { x: BOX.x + 4, y: y + 5, class: "past-end" }, "past the last record: the next allocation collects"),
     );
   } else {
-    children.push(pointer("cursor", picture.cursor.y + 28, "cursor"));
+    children.push(pointer("cursor", picture.cursor.y + 28, "cursor", picture.cursor.changed));
   }
   return s(
     "svg",
@@ -136,16 +141,21 @@ export function drawTable(picture) {
     el(
       "tr",
       {},
-      ...["Memory", "Record", "Key", "Next", "MM", "State", "Pointers"].map((h) => el("th", { scope: "col" }, h)),
+      ...["Memory", "Record", "Key", "Next", "MM", "State", "Pointers", "At this step"].map((h) =>
+        el("th", { scope: "col" }, h),
+      ),
     ),
   );
   const rows = picture.records.map((r) => {
     const pointers = [];
-    if (picture.head.address === r.address) pointers.push("head");
-    if (!picture.cursor.past && picture.cursor.slot === r.slot) pointers.push("cursor");
+    if (picture.head.address === r.address) pointers.push(picture.head.changed ? "head (moved)" : "head");
+    if (!picture.cursor.past && picture.cursor.slot === r.slot) {
+      pointers.push(picture.cursor.changed ? "cursor (moved)" : "cursor");
+    }
+    const badge = badgeOf(r);
     return el(
       "tr",
-      { class: r.state, "data-address": r.address },
+      { class: [r.state, badge].filter(Boolean).join(" "), "data-address": r.address },
       el("th", { scope: "row" }, `${r.address}`),
       el("td", {}, `${r.slot}`),
       el("td", {}, `${r.key}`),
@@ -153,6 +163,7 @@ export function drawTable(picture) {
       el("td", {}, r.mark === -1 ? "InUse" : "Free"),
       el("td", {}, STATE_WORDS[r.state]),
       el("td", {}, pointers.join(", ")),
+      el("td", {}, badge),
     );
   });
   const caption = el(

@@ -6,14 +6,15 @@
 # Usage: web/lint.sh BUILD_WEB_DIR [--fix]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-work=$1
+mkdir -p "$1"
+work=$(cd "$1" && pwd)
 fix=${2:-}
 source "$here/npm_packages.sh"
 install_npm_packages "$work/npm"
 copy=$work/lint
 rm -rf "$copy"
 mkdir -p "$copy"
-files=(*.js *.mjs playground.css package.json)
+mapfile -t files < <(cd "$here" && ls -- *.js *.mjs playground.css package.json)
 (cd "$here" && cp "${files[@]}" .prettierrc.json "$copy/")
 ln -s "$work/npm/node_modules" "$copy/node_modules"
 cd "$copy"

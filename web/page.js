@@ -4,10 +4,14 @@
 
 import { ConsolePane } from "./console_pane.js";
 import { drawPool, drawTable, el } from "./draw.js";
-import { instantiateEngine, stepAt } from "./engine.js";
+import { instantiateEngine, stepAt, NIL } from "./engine.js";
 import { ENGINE_BASE64 } from "./engine_bytes.js";
+import { EXAMPLES } from "./examples.js";
 import { formatFragment, parseFragment, FRAGMENT_LIMIT } from "./link.js";
+import { collectionOutcome, narrate, readBefore } from "./narration.js";
 import { layout, usedSoFar } from "./picture.js";
+import { firstQuestion, judge, promptOf } from "./predict.js";
+import { standaloneSvg } from "./svg_file.js";
 import { commandStep, describeSteps, echoPlaces } from "./timeline.js";
 
 const $ = (id) => document.getElementById(id);
@@ -23,6 +27,16 @@ const ui = {
   stepLabel: $("step-label"),
   back: $("step-back"),
   forward: $("step-forward"),
+  play: $("play"),
+  speed: $("speed"),
+  predict: $("predict"),
+  tally: $("tally"),
+  narration: $("narration"),
+  question: $("question"),
+  questionText: $("question-text"),
+  choices: $("choices"),
+  check: $("check"),
+  verdict: $("verdict"),
   drawing: $("drawing"),
   table: $("table-host"),
   message: $("message"),
@@ -33,15 +47,23 @@ const ui = {
 };
 
 const pane = new ConsolePane(ui.log);
+const reducedMotion = matchMedia("(prefers-reduced-motion: reduce)");
 let engine;
 // The session: its input as typed or opened, the engine's run of it, and
 // what the timeline and the pane derive from the run.
 let input = "";
-let run = null;
-let entries = [];
+let result = null;
+let view = null; // { count, ended, entries, step(i) }, as narration.js takes it
 let echoes = [];
 let used = null;
 let at = 0;
+// Predict mode: the questions answered in this session, the one being
+// asked, the records chosen for it, and the tally.
+let answered = new Set();
+let asking = null;
+let chosen = new Set();
+let tally = { right: 0, wrong: 0 };
+let player = null;
 
 function bytesOfBase64(text) {
   const binary = atob(text);
@@ -56,13 +78,13 @@ function say(text, { alert = false } = {}) {
   if (alert) ui.message.hidden = text === "";
 }
 
-function refusal(result) {
+function refusal(refused) {
   const limits = {
-    input: `${result.limit.toLocaleString("en")} bytes of input`,
-    output: `${result.limit.toLocaleString("en")} bytes of output`,
-    steps: `${result.limit.toLocaleString("en")} steps`,
+    input: `${refused.limit.toLocaleString("en")} bytes of input`,
+    output: `${refused.limit.toLocaleString("en")} bytes of output`,
+    steps: `${refused.limit.toLocaleString("en")} steps`,
   };
-  return `This session is longer than the engine takes: it has more than ${limits[result.refused]}.`;
+  return `This session is longer than the engine takes: it has more than ${limits[refused.refused]}.`;
 }
 
 // Runs the engine on `text` and makes it the session. Where the engine
@@ -70,22 +92,25 @@ function refusal(result) {
 // that says why; otherwise null.
 function runSession(text) {
   const bytes = encoder.encode(text);
-  const result = engine.run(bytes);
-  if (result.refused) return refusal(result);
-  const before = run;
+  const next = engine.run(bytes);
+  if (next.refused) return refusal(next);
+  const before = result;
   const grows = before !== null && before.ended !== "quit" && text.startsWith(input) && input.length > 0;
   const oldEchoes = echoes.length;
   const waitedAt = before?.steps.count - 1;
   input = text;
-  run = result;
-  entries = describeSteps(bytes, result);
-  echoes = echoPlaces(bytes, result);
-  used = usedSoFar(result.steps);
+  result = next;
+  const entries = describeSteps(bytes, next);
+  view = { count: next.steps.count, ended: next.ended, entries, step: (i) => stepAt(next.steps, i) };
+  echoes = echoPlaces(bytes, next);
+  used = usedSoFar(next.steps);
   if (grows) {
-    pane.extend(result, echoes.slice(oldEchoes), waitedAt);
+    pane.extend(next, echoes.slice(oldEchoes), waitedAt);
   } else {
-    pane.show(result, echoes);
+    pane.show(next, echoes);
   }
+  // Steps up to the last one of a shorter run are the same in a longer one.
+  answered = new Set([...answered].filter((i) => i < Math.min(view.count, (waitedAt ?? 0) + 1)));
   say("", { alert: true });
   say("");
   ui.linkBox.hidden = true;
@@ -94,44 +119,163 @@ function runSession(text) {
 }
 
 function showSessionState() {
-  const over = run.ended === "quit";
+  const over = result.ended === "quit";
   ui.line.disabled = over;
   for (const button of document.querySelectorAll("[data-send]")) button.disabled = over;
   ui.waiting.textContent = over
     ? "The session is over (q). Choose New session to start again."
-    : run.waitingFor === "integer"
+    : result.waitingFor === "integer"
       ? "The program waits for an integer."
       : "The program waits for a command word.";
-  ui.slider.max = String(run.steps.count - 1);
+  ui.slider.max = String(view.count - 1);
+  showTally();
 }
 
-// Shows step `i` (clamped): the drawing, the table, the slider and the mark
-// in the pane.
+// What stands out at step `i`: what changed since the step before, the
+// chain a collection right after will keep, and what a collection freed.
+function aroundStep(i) {
+  const step = view.step(i);
+  return {
+    previous: i > 0 ? view.step(i - 1) : null,
+    collectingNext: i + 1 < view.count && view.step(i + 1).kind === "collection",
+    freed: step.kind === "collection" ? collectionOutcome(readBefore(view, i), step).freed : [],
+  };
+}
+
+// Shows step `i` (clamped): the drawing, the table, the narration, the
+// slider and the mark in the pane.
 function go(i) {
-  at = Math.max(0, Math.min(i, run.steps.count - 1));
-  const picture = layout(stepAt(run.steps, at), used[at]);
+  at = Math.max(0, Math.min(i, view.count - 1));
+  const picture = layout(view.step(at), used[at], aroundStep(at));
   ui.drawing.replaceChildren(drawPool(picture));
   ui.table.replaceChildren(drawTable(picture));
-  const last = run.steps.count - 1;
-  const text = `Step ${at} of ${last}: ${entries[at].label}`;
+  const last = view.count - 1;
+  const text = `Step ${at} of ${last}: ${view.entries[at].label}`;
   ui.slider.value = String(at);
   ui.slider.setAttribute("aria-valuetext", text);
   ui.stepLabel.textContent = text;
+  ui.narration.textContent = narrate(view, at);
   ui.back.disabled = at === 0;
   ui.forward.disabled = at === last;
   pane.mark(at);
 }
 
+// Moves to step `target`. Forward, in predict mode, it stops before the
+// first step that asks a question and asks it.
+function move(target) {
+  const clamped = Math.max(0, Math.min(target, view.count - 1));
+  closeQuestion();
+  const question = ui.predict.checked && clamped > at ? firstQuestion(view, at, clamped, answered) : null;
+  if (question) {
+    go(question.step - 1);
+    ask(question);
+  } else {
+    go(clamped);
+  }
+}
+
+function showTally() {
+  const { right, wrong } = tally;
+  ui.tally.textContent = ui.predict.checked ? `Predictions: ${right} right, ${wrong} wrong` : "";
+}
+
+function ask(question) {
+  pause();
+  asking = question;
+  chosen = new Set();
+  ui.questionText.textContent = promptOf(question);
+  ui.verdict.textContent = "";
+  const choice = (label, value) =>
+    el(
+      "button",
+      { type: "button", "data-choice": value, "aria-pressed": question.kind === "collection" ? "false" : null },
+      label,
+    );
+  const buttons = view.step(question.step).records.map((r) => choice(`record ${r.address}`, r.address));
+  buttons.push(question.kind === "collection" ? choice("nothing", "nothing") : choice("none: out of memory", NIL));
+  ui.choices.replaceChildren(...buttons);
+  ui.check.hidden = question.kind !== "collection";
+  ui.question.hidden = false;
+  buttons[0].focus();
+}
+
+function closeQuestion() {
+  asking = null;
+  ui.question.hidden = true;
+}
+
+function choose(button) {
+  if (asking === null) return;
+  const value = button.dataset.choice;
+  if (asking.kind === "hand-out") {
+    answer([Number(value)]);
+    return;
+  }
+  if (value === "nothing") {
+    answer([]);
+    return;
+  }
+  const address = Number(value);
+  if (chosen.has(address)) chosen.delete(address);
+  else chosen.add(address);
+  button.setAttribute("aria-pressed", String(chosen.has(address)));
+}
+
+function answer(guess) {
+  const question = asking;
+  const { right, sentence } = judge(view, question, guess);
+  if (right) tally.right++;
+  else tally.wrong++;
+  answered.add(question.step);
+  go(question.step);
+  closeQuestion();
+  ui.verdict.textContent = sentence;
+  say(sentence);
+  showTally();
+  ui.forward.focus();
+}
+
+function play() {
+  if (player !== null) {
+    pause();
+    return;
+  }
+  if (at === view.count - 1) go(0);
+  player = setInterval(() => {
+    if (at === view.count - 1) pause();
+    else move(at + 1);
+  }, Number(ui.speed.value));
+  ui.play.textContent = "Pause";
+  ui.play.setAttribute("aria-pressed", "true");
+}
+
+function pause() {
+  if (player === null) return;
+  clearInterval(player);
+  player = null;
+  ui.play.textContent = "Play";
+  ui.play.setAttribute("aria-pressed", "false");
+}
+
+// With reduced motion asked for, nothing moves by itself: no Play.
+function followMotionPreference() {
+  if (reducedMotion.matches) pause();
+  ui.play.disabled = reducedMotion.matches;
+  ui.play.title = reducedMotion.matches ? "Off: your system asks for reduced motion. Step with → instead." : "";
+}
+
 // Sends one line as Enter does at a terminal; false where it was refused,
 // so that what was typed is kept.
 function send(line) {
-  if (run.ended === "quit") return false;
+  if (result.ended === "quit") return false;
+  const from = view.count - 1;
   const refused = runSession(`${input}${line}\n`);
   if (refused) {
     say(`${refused} The line was not sent.`, { alert: true });
     return false;
   }
-  go(run.steps.count - 1);
+  at = Math.min(from, view.count - 1);
+  move(view.count - 1);
   return true;
 }
 
@@ -140,8 +284,8 @@ function dropLastLine(text) {
   return body.slice(0, body.lastIndexOf("\n") + 1);
 }
 
-function save(name, data) {
-  const url = URL.createObjectURL(new Blob([data], { type: "text/plain" }));
+function save(name, data, type = "text/plain") {
+  const url = URL.createObjectURL(new Blob([data], { type }));
   const a = el("a", { href: url, download: name, hidden: true });
   document.body.append(a);
   a.click();
@@ -150,10 +294,20 @@ function save(name, data) {
 }
 
 // Makes `text` the session, at step `step` or at its end; the sentence
-// that says why not, or null.
-function openSession(text, step = null) {
+// that says why not, or null. A new session starts a new tally; Undo keeps
+// it.
+function openSession(text, step = null, { undo = false } = {}) {
+  pause();
+  closeQuestion();
   const refused = runSession(text);
-  if (!refused) go(step ?? run.steps.count - 1);
+  if (!refused) {
+    if (!undo) {
+      answered = new Set();
+      tally = { right: 0, wrong: 0 };
+      showTally();
+    }
+    go(step ?? view.count - 1);
+  }
   return refused;
 }
 
@@ -161,6 +315,7 @@ function openSession(text, step = null) {
 // can not be read opens an empty session, saying why.
 function openFragment() {
   const parsed = parseFragment(location.hash);
+  document.body.classList.toggle("embed", parsed?.embed === true);
   if (parsed === null) return false;
   const why = parsed.error ?? openSession(parsed.input, parsed.step);
   if (why) {
@@ -201,18 +356,18 @@ function onKey(event) {
   const here =
     target === ui.slider || target === ui.drawing || target === document.body || target === document.documentElement;
   if (!here || event.altKey || event.ctrlKey || event.metaKey) return;
-  const last = run.steps.count - 1;
+  const last = view.count - 1;
   const moves = {
     ArrowLeft: () => at - 1,
     ArrowRight: () => at + 1,
-    PageUp: () => commandStep(entries, at, -1),
-    PageDown: () => commandStep(entries, at, +1),
+    PageUp: () => commandStep(view.entries, at, -1),
+    PageDown: () => commandStep(view.entries, at, +1),
     Home: () => 0,
     End: () => last,
   };
   if (!(event.key in moves)) return;
   event.preventDefault();
-  go(moves[event.key]());
+  move(moves[event.key]());
 }
 
 function wire() {
@@ -230,14 +385,17 @@ function wire() {
     });
   }
   $("undo").addEventListener("click", () => {
-    if (input !== "") openSession(dropLastLine(input));
+    if (input !== "") openSession(dropLastLine(input), null, { undo: true });
   });
   $("new-session").addEventListener("click", () => {
     openSession("");
     ui.line.focus();
   });
-  $("save-output").addEventListener("click", () => save("pooled-list-output.txt", run.output));
+  $("save-output").addEventListener("click", () => save("pooled-list-output.txt", result.output));
   $("save-input").addEventListener("click", () => save("pooled-list-input.txt", input));
+  $("save-picture").addEventListener("click", () =>
+    save(`pooled-list-step-${at}.svg`, standaloneSvg(ui.drawing.querySelector("svg")), "image/svg+xml"),
+  );
   $("open-input").addEventListener("click", () => ui.openFile.click());
   ui.openFile.addEventListener("change", async () => {
     const file = ui.openFile.files[0];
@@ -246,17 +404,33 @@ function wire() {
     if (refused) say(`${refused} The file was not opened.`, { alert: true });
   });
   $("copy-link").addEventListener("click", copyLink);
-  ui.slider.addEventListener("input", () => go(Number(ui.slider.value)));
-  ui.back.addEventListener("click", () => go(at - 1));
-  ui.forward.addEventListener("click", () => go(at + 1));
+  ui.slider.addEventListener("input", () => move(Number(ui.slider.value)));
+  ui.back.addEventListener("click", () => move(at - 1));
+  ui.forward.addEventListener("click", () => move(at + 1));
+  ui.play.addEventListener("click", play);
+  ui.predict.addEventListener("change", () => {
+    if (!ui.predict.checked) closeQuestion();
+    showTally();
+  });
+  ui.choices.addEventListener("click", (event) => {
+    const button = event.target.closest("button");
+    if (button) choose(button);
+  });
+  ui.check.addEventListener("click", () => answer([...chosen]));
   document.addEventListener("keydown", onKey);
   window.addEventListener("hashchange", openFragment);
+  reducedMotion.addEventListener("change", followMotionPreference);
+  followMotionPreference();
+  $("examples").replaceChildren(
+    ...EXAMPLES.map((example) => el("li", {}, el("a", { href: formatFragment(example.input, 0) }, example.title))),
+  );
 }
 
 async function start() {
   engine = await instantiateEngine(bytesOfBase64(ENGINE_BASE64));
   wire();
   if (!openFragment()) openSession("");
+  performance.mark("first-drawing");
   document.body.dataset.ready = "true";
 }
 

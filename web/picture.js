@@ -7,8 +7,8 @@ import { MM_IN_USE, NIL, RECORDS } from "./engine.js";
 // Geometry of the drawing, in the SVG's own units.
 export const ROW = 46;
 export const TOP = 34;
-export const BOX = { x: 112, width: 210, height: 40 };
-export const WIDTH = 440;
+export const BOX = { x: 112, width: 250, height: 40 };
+export const WIDTH = 490;
 export const HEIGHT = TOP + RECORDS * ROW + 40;
 
 const slotOf = (address) => address / 3;
@@ -35,6 +35,14 @@ export function statesOf(step) {
 
 export const STATE_WORDS = { list: "on the list", garbage: "garbage", free: "free" };
 
+// The word that says why a record stands out at a step, or "".
+export function badgeOf(record) {
+  if (record.freed) return "freed";
+  if (record.traced) return "kept";
+  if (record.changed) return "changed";
+  return "";
+}
+
 // For each step of a run, a bit per record: whether it has been in use at
 // that step or before. A free record that never was holds no link worth
 // drawing, only its zeros.
@@ -51,36 +59,71 @@ export function usedSoFar(steps) {
 }
 
 // The picture of one step: { records, links, head, cursor, title }.
-//   records: { address, slot, key, next, mark, state, y }
-//   links:   { from, to, kind: "list" | "stale", path }
-//   head:    { address, y } (y null for an empty list)
-//   cursor:  { slot, y, past } (past: the cursor has run off the end)
-export function layout(step, used = (1 << RECORDS) - 1) {
+//   records: { address, slot, key, next, mark, state, y, changed, traced, freed }
+//   links:   { from, to, kind: "list" | "stale", path, changed, traced }
+//   head:    { address, y, changed } (y null for an empty list)
+//   cursor:  { slot, y, past, changed } (past: the cursor has run off the end)
+// What stands out comes from `around`: `previous`, the step before, marks
+// what changed; `collectingNext` traces the chain that the collection after
+// this step will keep; `freed`, at a collection, the records it freed.
+export function layout(step, used = (1 << RECORDS) - 1, around = {}) {
+  const { previous = null, collectingNext = false, freed = [] } = around;
   const states = statesOf(step);
-  const records = step.records.map((r, slot) => ({
-    ...r,
-    slot,
-    state: states[slot],
-    y: rowY(slot),
-  }));
   const chain = chainOf(step);
+  const onChain = new Set(chain);
+  const records = step.records.map((r, slot) => {
+    const was = previous?.records[slot];
+    return {
+      ...r,
+      slot,
+      state: states[slot],
+      y: rowY(slot),
+      changed: was !== undefined && (was.key !== r.key || was.next !== r.next || was.mark !== r.mark),
+      traced: collectingNext && onChain.has(r.address),
+      freed: freed.includes(r.address),
+    };
+  });
+  const listBefore = new Set(previous === null ? [] : linkPairs(previous));
   const links = [];
   chain.forEach((a) => {
     const next = step.records[slotOf(a)].next;
-    if (next !== NIL) links.push(link(a, next, "list"));
+    if (next !== NIL) {
+      links.push({
+        ...link(a, next, "list"),
+        changed: previous !== null && !listBefore.has(`${a}>${next}`),
+        traced: collectingNext,
+      });
+    }
   });
   for (const r of records) {
     const linked = r.next !== NIL && r.next % 3 === 0 && r.next >= 0 && r.next < RECORDS * 3;
-    if (r.state !== "list" && linked && used & (1 << r.slot)) links.push(link(r.address, r.next, "stale"));
+    if (r.state !== "list" && linked && used & (1 << r.slot)) {
+      links.push({ ...link(r.address, r.next, "stale"), changed: r.changed, traced: false });
+    }
   }
   const past = step.cursor >= RECORDS;
   return {
     records,
     links,
-    head: { address: step.head, y: step.head === NIL ? null : rowY(slotOf(step.head)) },
-    cursor: { slot: step.cursor, y: rowY(Math.min(step.cursor, RECORDS)), past },
+    head: {
+      address: step.head,
+      y: step.head === NIL ? null : rowY(slotOf(step.head)),
+      changed: previous !== null && previous.head !== step.head,
+    },
+    cursor: {
+      slot: step.cursor,
+      y: rowY(Math.min(step.cursor, RECORDS)),
+      past,
+      changed: previous !== null && previous.cursor !== step.cursor,
+    },
     title: titleOf(step, records, chain),
   };
+}
+
+// The list's links of a step, as "from>to".
+function linkPairs(step) {
+  const chain = chainOf(step);
+  return chain.map((a) => `${a}>${step.records[slotOf(a)].next}`);
 }
 
 // An arc right of the boxes, from the middle of one record's right edge to
@@ -100,8 +143,18 @@ function listOf(addresses) {
 function titleOf(step, records, chain) {
   const of = (state) => records.filter((r) => r.state === state).map((r) => r.address);
   const cursor = step.cursor >= RECORDS ? "past the last record" : `at record ${step.cursor * 3}`;
+  const marked = (flag) => records.filter((r) => r[flag]).map((r) => r.address);
+  const notes = [
+    ["Changed", marked("changed")],
+    ["Kept by the coming collection", marked("traced")],
+    ["Freed by the collection", marked("freed")],
+  ]
+    .filter(([, addresses]) => addresses.length > 0)
+    .map(([what, addresses]) => ` ${what}: ${listOf(addresses)}.`)
+    .join("");
   return (
     `Pool: head ${step.head}, cursor ${cursor}. ` +
-    `On the list, from the head: ${listOf(chain)}. Garbage: ${listOf(of("garbage"))}. Free: ${listOf(of("free"))}.`
+    `On the list, from the head: ${listOf(chain)}. Garbage: ${listOf(of("garbage"))}. Free: ${listOf(of("free"))}.` +
+    notes
   );
 }

@@ -9,6 +9,7 @@
 // set, where to save the README's picture).
 
 import { spawnSync } from "node:child_process";
+import { createRequire } from "node:module";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
@@ -143,13 +144,44 @@ test("the long session: output, and the drawing and the table at every step", as
       expect(shown.boxes[n][2]).toContain(mm(r));
     }
     expect(shown.arrows).toEqual(chain.slice(0, -1).map((a, n) => [a, chain[n + 1]]));
+    // What stands out, worked out here from the steps: freed by a
+    // collection, kept by the one to come, or changed since the step before.
+    const previous = i > 0 ? stepAt(run.steps, i - 1) : null;
+    const collectingNext = i + 1 < run.steps.count && stepAt(run.steps, i + 1).kind === "collection";
+    let readAt = i - 1;
+    while (readAt > 0 && stepAt(run.steps, readAt).kind === "collection") readAt--;
+    const badge = (r, slot) => {
+      const before = readAt >= 0 ? stepAt(run.steps, readAt).records[slot] : null;
+      if (step.kind === "collection" && before.mark === MM_IN_USE && r.mark !== MM_IN_USE) return "freed";
+      if (collectingNext && chain.includes(r.address)) return "kept";
+      const was = previous?.records[slot];
+      return was && (was.key !== r.key || was.next !== r.next || was.mark !== r.mark) ? "changed" : "";
+    };
     expect(shown.rows).toEqual(
       step.records.map((r, slot) => {
-        const pointers = [step.head === r.address && "head", step.cursor === slot && "cursor"].filter(Boolean);
+        const moved = (now, then) => (previous !== null && now !== then ? " (moved)" : "");
+        const pointers = [
+          step.head === r.address && `head${moved(step.head, previous?.head)}`,
+          step.cursor === slot && `cursor${moved(step.cursor, previous?.cursor)}`,
+        ].filter(Boolean);
         const words = { list: "on the list", garbage: "garbage", free: "free" };
-        return [`${r.address}`, `${slot}`, `${r.key}`, `${r.next}`, mm(r), words[state(r)], pointers.join(", ")];
+        return [
+          `${r.address}`,
+          `${slot}`,
+          `${r.key}`,
+          `${r.next}`,
+          mm(r),
+          words[state(r)],
+          pointers.join(", "),
+          badge(r, slot),
+        ];
       }),
     );
+    for (const [n, r] of step.records.entries()) {
+      if (badge(r, n)) expect(shown.boxes[n][2]).toContain(` · ${badge(r, n)}`);
+    }
+    await expect(page.locator("#narration")).toHaveAttribute("role", "status");
+    await expect(page.locator("#narration")).not.toBeEmpty();
     expect(await page.locator("#table-host caption").textContent()).toContain(
       step.cursor >= 10 ? "past the last record" : `cursor at record ${step.cursor * 3}`,
     );
@@ -236,7 +268,7 @@ test("a link opens the same session at the same step", async ({ playground, cont
   await page.keyboard.press("ArrowRight");
   await page.keyboard.press("ArrowRight");
   await page.getByRole("button", { name: "Copy link" }).click();
-  await expect(page.getByRole("status")).toContainText("works only where this same file is");
+  await expect(page.locator("#status")).toContainText("works only where this same file is");
   const link = await page.getByLabel("Link", { exact: true }).inputValue();
   expect(link).toBe(`${pageUrl}#input=${encodeURIComponent("i 5 7 -1\nd 5\nf\n")}&step=2`);
   const other = await context.newPage();
@@ -303,4 +335,142 @@ test("the page's policy blocks an injected request and an injected script", asyn
   expect(outcome.injected).toBe(false);
   expect(outcome.violations).toEqual(expect.arrayContaining(["connect-src", "script-src-elem"]));
   expect(playground.messages.every((m) => m.includes("Content Security Policy"))).toBe(true);
+});
+
+test("predict mode: a right and a wrong guess, a collection's question first, and the tally", async ({
+  playground,
+}) => {
+  const { page } = playground;
+  await playground.open();
+  await page.getByLabel("Predict").check();
+  await playground.type(["i 1 2 3 4 5 6 7 8 9 10 -1"]);
+  // Typing goes to the end, but stops at the first hand-out: record 0.
+  const question = page.locator("#question");
+  await expect(question).toContainText("Which one?");
+  await expect(page.locator("#choices button")).toHaveCount(11);
+  await page.getByRole("button", { name: "record 0", exact: true }).click();
+  await expect(page.locator("#verdict")).toHaveText(
+    "Right: the scan from the cursor at record 0 stops at the first free record, 0.",
+  );
+  await expect(page.locator("#tally")).toHaveText("Predictions: 1 right, 0 wrong");
+  // Every other hand-out of the fill, by keyboard.
+  for (let n = 1; n < 10; n++) {
+    await page.getByRole("button", { name: "One step forward" }).click();
+    await expect(question).toBeVisible();
+    await page.getByRole("button", { name: `record ${n * 3}`, exact: true }).focus();
+    await page.keyboard.press("Enter");
+  }
+  await expect(page.locator("#tally")).toHaveText("Predictions: 10 right, 0 wrong");
+  await page.getByRole("slider", { name: "Timeline" }).focus();
+  await page.keyboard.press("End");
+  await expect(question).toBeHidden();
+  // An insertion that collects: the collection's question comes first.
+  await playground.type(["d 5", "i 11 -1"]);
+  await expect(question).toContainText("Which records will it free?");
+  await playground.shot("predict-question");
+  await page.getByRole("button", { name: "record 12", exact: true }).click();
+  await expect(page.getByRole("button", { name: "record 12", exact: true })).toHaveAttribute("aria-pressed", "true");
+  await page.getByRole("button", { name: "record 15", exact: true }).click();
+  await page.getByRole("button", { name: "Check" }).click();
+  await expect(page.locator("#verdict")).toHaveText(
+    /^Not quite: it frees record 12, because the walk from the head keeps records 27, 24/,
+  );
+  await expect(page.locator("#tally")).toHaveText("Predictions: 10 right, 1 wrong");
+  await page.getByRole("button", { name: "One step forward" }).click();
+  await expect(question).toContainText("Which one?");
+  await page.getByRole("button", { name: "none: out of memory" }).click();
+  await expect(page.locator("#verdict")).toHaveText(
+    /^Not quite: it hands out record 12, because the cursor had run off the end/,
+  );
+  await expect(page.locator("#tally")).toHaveText("Predictions: 10 right, 2 wrong");
+  await playground.shot("predict-answered");
+});
+
+test("the examples open as links, and embed mode shows only the drawing, the timeline and the narration", async ({
+  playground,
+}) => {
+  const { page } = playground;
+  await playground.open();
+  await page.getByText("Examples").click();
+  const examples = page.locator("#examples a");
+  await expect(examples).toHaveCount(5);
+  await page.getByRole("link", { name: "A sort puts equal keys in reverse order" }).click();
+  await expect(page).toHaveURL(/#input=i%203%201%203%202/);
+  await expect(page.locator("#log kbd")).toHaveText(["i 3 1 3 2 -1\n", "p\n", "s\n", "p\n"]);
+  expect(await playground.output()).toBe(native("i 3 1 3 2 -1\np\ns\np\n"));
+  await expect(page.getByRole("slider", { name: "Timeline" })).toHaveValue("0");
+
+  await playground.open(`#input=${encodeURIComponent("i 1 2 -1\nd 1\ng\n")}&step=3&embed=1`);
+  for (const hidden of ["#log", "#line", "#table-host", "header", "#predict", "#save-picture"]) {
+    await expect(page.locator(hidden)).toBeHidden();
+  }
+  for (const shown of ["#drawing svg", "#timeline", "#narration"]) await expect(page.locator(shown)).toBeVisible();
+  await expect(page.locator("#narration")).toHaveText(/^Inserted 2: /);
+  await playground.shot("embed");
+});
+
+test("Save picture gives a standalone SVG with its colours and fonts inside", async ({ playground }) => {
+  const { page } = playground;
+  await page.emulateMedia({ colorScheme: "dark" });
+  await playground.open(`#input=${encodeURIComponent("i 1 2 -1\nd 1\n")}`);
+  const [download] = await Promise.all([
+    page.waitForEvent("download"),
+    page.getByRole("button", { name: "Save picture" }).click(),
+  ]);
+  expect(download.suggestedFilename()).toBe("pooled-list-step-6.svg");
+  const svg = readFileSync(await download.path(), "utf8");
+  expect(svg).toMatch(/^<\?xml version="1.0" encoding="UTF-8"\?>\n<svg [^>]*xmlns="http:\/\/www.w3.org\/2000\/svg"/);
+  expect(svg).not.toContain("var(--");
+  expect(svg).toContain("font-family");
+  expect(svg).toContain("#14161c");
+  // Shown on its own, it looks as on the page.
+  const viewer = await page.context().newPage();
+  await viewer.setContent(svg.replace(/^<\?xml[^>]*>\n/, ""));
+  await expect(viewer.locator("svg title")).toContainText("Garbage: 0.");
+  await viewer.screenshot({ path: join(env.PLAYGROUND_RESULTS, "screenshots", "saved-picture.png") });
+});
+
+test("an accessibility audit finds nothing, in light and in dark, and a phone and 200% zoom lose nothing", async ({
+  playground,
+}) => {
+  const { page } = playground;
+  const axe = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+  // At step 1, the next step hands out a record: predict mode asks.
+  const session = `#input=${encodeURIComponent("i 1 2 3 -1\nd 2\nf\n")}&step=1`;
+  for (const scheme of ["light", "dark"]) {
+    await page.emulateMedia({ colorScheme: scheme });
+    await playground.open(session);
+    await page.getByText("Examples").click();
+    await page.getByText("Help: the commands").click();
+    await page.getByLabel("Predict").check();
+    await page.getByRole("button", { name: "One step forward" }).click();
+    await expect(page.locator("#question")).toBeVisible();
+    await page.evaluate(axe);
+    const violations = await page.evaluate(async () => {
+      const results = await window.axe.run(document, { resultTypes: ["violations"] });
+      return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+    });
+    expect(violations, scheme).toEqual([]);
+    await playground.shot(`audit-${scheme}`);
+  }
+  // A phone, 360 pixels wide, and a window of 1280 at 200%: the panes
+  // stack, nothing spills over, and the session can still be typed.
+  for (const [name, width] of [
+    ["phone-360", 360],
+    ["zoom-200", 640],
+  ]) {
+    await page.setViewportSize({ width, height: 740 });
+    await page.emulateMedia({ colorScheme: "light" });
+    await playground.open(session);
+    const spill = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+    expect(spill, name).toBeLessThanOrEqual(0);
+    const [consoleBox, poolBox] = [
+      await page.locator(".console-pane").boundingBox(),
+      await page.locator(".pool-pane").boundingBox(),
+    ];
+    expect(poolBox.y, name).toBeGreaterThan(consoleBox.y + consoleBox.height - 1);
+    await playground.shot(name);
+  }
+  await page.emulateMedia({ colorScheme: "dark" });
+  await playground.shot("dark-phone-360");
 });

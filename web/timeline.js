@@ -44,13 +44,13 @@ export function describeSteps(input, result) {
     const printed =
       previousRead < 0 ? "" : decoder.decode(output.subarray(steps.outputEnd[previousRead], steps.outputEnd[i]));
     const readBefore = previousRead < 0 ? null : STEP_KINDS[steps.kind[previousRead]];
+    if (readBefore === "word") command = token[0] in COMMANDS ? token[0] : "";
     let label;
     if (i === 0) {
       label = "start";
     } else if (kind === "collection") {
       label = "collection";
     } else if (readBefore === "word") {
-      command = token[0] in COMMANDS ? token[0] : "";
       label = command ? `${command}: ${COMMANDS[command]}` : `"${shortToken(token)}": no command`;
     } else if (printed.includes("Not a valid integer")) {
       label = `"${shortToken(token)}": not an integer`;
