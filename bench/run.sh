@@ -12,8 +12,11 @@
 # build-bench/bench-results.md; with --publish it also puts it in
 # bench/RESULTS.md and the README. Where the WebAssembly engine is built and
 # node is installed, it also times the engine on the shorter session, beside
-# the program to /dev/null, and gives the module's size. Exits 1 when a count
-# is off; a time over the target is reported as missed.
+# the program to /dev/null, and gives the module's size; where the playground
+# is built and Chromium installed, it times the page too (targets: the file
+# under 100 KB, the first drawing within 100 ms, an update within 16 ms at
+# 1,000 commands). Exits 1 when a count is off; a time over the target is
+# reported as missed.
 # Usage: bench/run.sh [--publish]   (RUNS=N sets the timed runs of each, 11 by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -114,6 +117,17 @@ else
   echo "bench/run.sh: the engine is not timed: it needs the WebAssembly engine built (see README) and node"
 fi
 
+playground_table=""
+page=$build/web/playground.html
+# shellcheck source=web/npm_packages.sh
+source web/npm_packages.sh
+if [ -f "$page" ] && command -v chromium >/dev/null 2>&1 && install_npm_packages "$build/web/npm"; then
+  playground_table=$(node bench/playground_bench.mjs "$page" "$build/bench/make_session" \
+    "$build/web/npm/node_modules/playwright-core" "$runs")
+else
+  echo "bench/run.sh: the playground is not timed: it needs the playground built, chromium and npm"
+fi
+
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 machine="$(nproc) cores of $cpu, $(free -g | awk '/^Mem:/ { print $2 }') GiB, Linux $(uname -r), $(g++ --version | head -n 1)"
 report="Measured on $(date -u +%Y-%m-%d) by \`bench/run.sh\` ($runs timed runs of each, program and floor by turns) on $machine.
@@ -121,7 +135,9 @@ report="Measured on $(date -u +%Y-%m-%d) by \`bench/run.sh\` ($runs timed runs o
 $counts
 
 $times${engine_table:+
-$engine_table}"
+$engine_table}${playground_table:+
+
+$playground_table}"
 printf '%s\n' "$report"
 printf '# Benchmark results\n\n%s\n' "$report" >"$build/bench-results.md"
 if [ "$publish" = 1 ]; then

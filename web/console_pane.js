@@ -7,20 +7,27 @@ import { el } from "./draw.js";
 
 const decoder = new TextDecoder();
 
+// The pane is cut into blocks at line ends, so that adding to it lays out
+// only its last block, not the whole session again. A block's end is its
+// line end: the line feed that ends a block is left out of its text, and
+// innerText puts it back as the break between two blocks.
 export class ConsolePane {
   constructor(log) {
     this.log = log;
     this.spans = [];
     this.marked = null;
+    this.open = null; // the last block, which output goes on into
   }
 
   // Shows a whole run: its output cut at the steps, and the echoes.
   show(result, echoes) {
     this.spans = [];
     this.marked = null;
-    const fragment = document.createDocumentFragment();
-    this.#append(fragment, result, echoes, 0);
-    this.log.replaceChildren(fragment);
+    const root = document.createDocumentFragment();
+    this.open = el("div");
+    root.append(this.open);
+    this.#append(root, result, echoes, 0);
+    this.log.replaceChildren(root);
   }
 
   // Adds what a longer run of the same session printed beyond `from`, the
@@ -28,13 +35,11 @@ export class ConsolePane {
   // the echoes of the lines added. Everything before is the same, since the
   // program reads its input in order, and nothing followed that step.
   extend(result, addedEchoes, from) {
-    const fragment = document.createDocumentFragment();
     this.spans.length = from + 1;
-    this.#append(fragment, result, addedEchoes, from + 1);
-    this.log.append(fragment);
+    this.#append(this.log, result, addedEchoes, from + 1);
   }
 
-  #append(fragment, result, echoes, first) {
+  #append(root, result, echoes, first) {
     const { steps, output } = result;
     const byStep = new Map();
     for (const echo of echoes) {
@@ -42,19 +47,27 @@ export class ConsolePane {
       byStep.get(echo.step).push(echo.text);
     }
     const text = (from, to) => decoder.decode(output.subarray(from, to));
-    if (first > 0) this.#echo(fragment, byStep.get(first - 1));
+    if (first > 0) this.#echo(byStep.get(first - 1));
     for (let i = first; i < steps.count; i++) {
-      const span = el("span", { "data-step": i }, text(i === 0 ? 0 : steps.outputEnd[i - 1], steps.outputEnd[i]));
+      let piece = text(i === 0 ? 0 : steps.outputEnd[i - 1], steps.outputEnd[i]);
+      // A block never ends empty: two breaks in a row would read as one.
+      const ends = piece.length > 1 && piece.endsWith("\n");
+      if (ends) piece = piece.slice(0, -1);
+      const span = el("span", { "data-step": i }, piece);
       this.spans[i] = span;
-      fragment.append(span);
-      this.#echo(fragment, byStep.get(i));
+      this.open.append(span);
+      if (ends) {
+        this.open = el("div");
+        root.append(this.open);
+      }
+      this.#echo(byStep.get(i));
     }
     const end = steps.count === 0 ? 0 : steps.outputEnd[steps.count - 1];
-    if (end < output.length) fragment.append(el("span", {}, text(end, output.length)));
+    if (end < output.length) this.open.append(el("span", {}, text(end, output.length)));
   }
 
-  #echo(fragment, lines) {
-    for (const line of lines ?? []) fragment.append(el("kbd", {}, `${line}\n`));
+  #echo(lines) {
+    for (const line of lines ?? []) this.open.append(el("kbd", {}, `${line}\n`));
   }
 
   // Marks the output of step `at` and brings it into view.

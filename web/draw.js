@@ -17,34 +17,25 @@ export function el(name, attributes = {}, ...children) {
 
 const s = (name, attributes, ...children) => el(`svg:${name}`, attributes, ...children);
 
+// Arrowheads of one size, however thick the line.
+const ARROWHEAD = {
+  viewBox: "0 0 10 10",
+  refX: 9,
+  refY: 5,
+  markerWidth: 11,
+  markerHeight: 11,
+  markerUnits: "userSpaceOnUse",
+  orient: "auto-start-reverse",
+};
+
 function defs() {
   return s(
     "defs",
     {},
+    s("marker", { id: "arrowhead", ...ARROWHEAD }, s("path", { d: "M0,0 L10,5 L0,10 z", class: "arrowhead" })),
     s(
       "marker",
-      {
-        id: "arrowhead",
-        viewBox: "0 0 10 10",
-        refX: 9,
-        refY: 5,
-        markerWidth: 7,
-        markerHeight: 7,
-        orient: "auto-start-reverse",
-      },
-      s("path", { d: "M0,0 L10,5 L0,10 z", class: "arrowhead" }),
-    ),
-    s(
-      "marker",
-      {
-        id: "stale-arrowhead",
-        viewBox: "0 0 10 10",
-        refX: 9,
-        refY: 5,
-        markerWidth: 7,
-        markerHeight: 7,
-        orient: "auto-start-reverse",
-      },
+      { id: "stale-arrowhead", ...ARROWHEAD },
       s("path", { d: "M0,0 L10,5 L0,10 z", class: "stale-arrowhead" }),
     ),
     s(
@@ -66,8 +57,8 @@ function record(r) {
     { class: classes.filter(Boolean).join(" "), "data-address": r.address },
     s("rect", { x, y: r.y, width, height, rx: 5, class: "box" }),
     s("text", { x: x + 8, y: r.y + 26, class: "address" }, `${r.address}`),
-    s("text", { x: x + 44, y: r.y + 16, class: "field" }, `key ${r.key}`),
-    s("text", { x: x + 140, y: r.y + 16, class: "field" }, `next ${r.next}`),
+    s("text", { x: x + 44, y: r.y + 16, class: `${r.key} `.length > 8 ? "field long" : "field" }, `key ${r.key}`),
+    s("text", { x: x + 160, y: r.y + 16, class: "field" }, `next ${r.next}`),
     s(
       "text",
       { x: x + 44, y: r.y + 33, class: "state" },
@@ -155,7 +146,7 @@ export function drawTable(picture) {
     const badge = badgeOf(r);
     return el(
       "tr",
-      { class: [r.state, badge].filter(Boolean).join(" "), "data-address": r.address },
+      { class: [r.state, badge && "marked"].filter(Boolean).join(" "), "data-address": r.address },
       el("th", { scope: "row" }, `${r.address}`),
       el("td", {}, `${r.slot}`),
       el("td", {}, `${r.key}`),

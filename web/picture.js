@@ -7,8 +7,8 @@ import { MM_IN_USE, NIL, RECORDS } from "./engine.js";
 // Geometry of the drawing, in the SVG's own units.
 export const ROW = 46;
 export const TOP = 34;
-export const BOX = { x: 112, width: 250, height: 40 };
-export const WIDTH = 490;
+export const BOX = { x: 112, width: 276, height: 40 };
+export const WIDTH = 516;
 export const HEIGHT = TOP + RECORDS * ROW + 40;
 
 const slotOf = (address) => address / 3;
@@ -35,12 +35,12 @@ export function statesOf(step) {
 
 export const STATE_WORDS = { list: "on the list", garbage: "garbage", free: "free" };
 
-// The word that says why a record stands out at a step, or "".
+// The words that say why a record stands out at a step, or "": what the
+// step did to it, and what the collection next will do.
 export function badgeOf(record) {
-  if (record.freed) return "freed";
-  if (record.traced) return "kept";
-  if (record.changed) return "changed";
-  return "";
+  return [record.freed && "freed", record.changed && !record.freed && "changed", record.traced && "kept"]
+    .filter(Boolean)
+    .join(", ");
 }
 
 // For each step of a run, a bit per record: whether it has been in use at

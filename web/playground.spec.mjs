@@ -152,10 +152,11 @@ test("the long session: output, and the drawing and the table at every step", as
     while (readAt > 0 && stepAt(run.steps, readAt).kind === "collection") readAt--;
     const badge = (r, slot) => {
       const before = readAt >= 0 ? stepAt(run.steps, readAt).records[slot] : null;
-      if (step.kind === "collection" && before.mark === MM_IN_USE && r.mark !== MM_IN_USE) return "freed";
-      if (collectingNext && chain.includes(r.address)) return "kept";
+      const freed = step.kind === "collection" && before.mark === MM_IN_USE && r.mark !== MM_IN_USE;
       const was = previous?.records[slot];
-      return was && (was.key !== r.key || was.next !== r.next || was.mark !== r.mark) ? "changed" : "";
+      const changed = !freed && was && (was.key !== r.key || was.next !== r.next || was.mark !== r.mark);
+      const kept = collectingNext && chain.includes(r.address);
+      return [freed && "freed", changed && "changed", kept && "kept"].filter(Boolean).join(", ");
     };
     expect(shown.rows).toEqual(
       step.records.map((r, slot) => {
@@ -193,7 +194,7 @@ test("the long session: output, and the drawing and the table at every step", as
       pictured = true;
       await playground.shot("collection-inside-insertion");
       if (env.PLAYGROUND_PICTURE) {
-        await page.setViewportSize({ width: 1200, height: 900 });
+        await page.setViewportSize({ width: 1200, height: 1150 });
         await page.screenshot({ path: env.PLAYGROUND_PICTURE });
       }
     }
