@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Counting helpers shared by the benchmark and the I/O-count test; sourced.
 
 # Prints how many read and write calls PROGRAM makes on INPUT, as "reads writes".

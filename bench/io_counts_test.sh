@@ -12,6 +12,7 @@ split_flushes=$3
 work=$(mktemp -d "$PWD/scratch.XXXXXX")
 ulimit -f 102400
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=bench/counting.sh
 source "$(dirname "$0")/counting.sh"
 
 "$make_session" 5000 7 >"$work/session"
@@ -25,6 +26,9 @@ echo "flush points $flushes, write calls $writes, read calls $reads (bound $boun
 failed=0
 [ "$flushes" -gt 1000 ] || { echo "the session flushes too little to show anything"; failed=1; }
 [ "$writes" = "$flushes" ] || { echo "write calls differ from flush points"; failed=1; }
-[ -n "$reads" ] && [ "$reads" -le "$bound" ] || { echo "too many read calls"; failed=1; }
+if [ -z "$reads" ] || [ "$reads" -gt "$bound" ]; then
+  echo "too many read calls"
+  failed=1
+fi
 [ "$allocs" = 0 ] || { echo "the program allocated"; failed=1; }
 exit $failed

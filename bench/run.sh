@@ -32,6 +32,8 @@ for tool in strace:strace valgrind:valgrind awk:mawk; do
 done
 runs=${RUNS:-11}
 echo "bench/run.sh: this takes about six minutes with $runs timed runs of each case (RUNS=$runs)"
+# Not arithmetic: a folder's name. shellcheck reads "a=b-c" as a mistyped $((b - c)).
+# shellcheck disable=SC2100
 build=build-bench
 cmake -S . -B "$build" -DBUILD_TESTING=OFF -DPOOLED_LIST_BENCH=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" >/dev/null
@@ -39,6 +41,7 @@ program=$build/pooled-list
 floor=$build/bench/io_floor
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=bench/counting.sh
 source bench/counting.sh
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -54,7 +57,7 @@ timed() {
     "$@" <"$input" | cat >/dev/null
   fi
   local end=$EPOCHREALTIME
-  echo $(( (${end/./} - ${start/./}) ))
+  echo $((${end/./} - ${start/./}))
 }
 
 counts="| session | commands | input | output | flush points | write calls | read calls (bound) | heap allocations |

@@ -19,20 +19,24 @@ fail() {
 }
 
 expected_files='bin/pooled-list
-share/doc/pooled-list/LICENSE
 share/doc/pooled-list/README.md
-share/man/man1/pooled-list.1
+share/doc/pooled-list/changelog.gz
+share/doc/pooled-list/copyright
+share/man/man1/pooled-list.1.gz
 share/pooled-list/playground.html'
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 installed=$(cd "$work/prefix" && find . -type f | sed 's#^\./##' | sort)
 [ "$installed" = "$expected_files" ] || fail "cmake --install installed:"$'\n'"$installed"
-warnings=$(man --warnings -l "$work/prefix/share/man/man1/pooled-list.1" 2>&1 >"$work/page")
+warnings=$(man --warnings -l "$work/prefix/share/man/man1/pooled-list.1.gz" 2>&1 >"$work/page")
 [ -z "$warnings" ] || fail "the installed man page: $warnings"
 grep -q '^NAME' "$work/page" || fail "the installed man page does not render"
 
 debs=("$build"/pooled-list_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "no single .deb in $build"; exit 1; }
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  echo "no single .deb in $build"
+  exit 1
+fi
 deb=${debs[0]}
 echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version)," \
   "Depends: $(dpkg-deb -f "$deb" Depends)"

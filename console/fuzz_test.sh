@@ -6,7 +6,7 @@
 set -u
 fuzzer=$1 source=$2 work=$3 seconds=$4
 rm -rf "$work" && mkdir -p "$work/corpus" "$work/findings"
-seeds=$(ls "$source"/transcripts/*.in "$source"/fuzz_regressions/* | paste -sd, -)
+seeds=$(printf '%s\n' "$source"/transcripts/*.in "$source"/fuzz_regressions/* | paste -sd, -)
 if ! "$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
      -print_final_stats=1 -dict="$source/session_fuzz.dict" -artifact_prefix="$work/findings/" \
      -seed_inputs="$seeds" "$work/corpus" >"$work/fuzz.log" 2>&1; then
@@ -16,4 +16,4 @@ if ! "$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_m
   exit 1
 fi
 grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' "$work/fuzz.log"
-echo "corpus: $(ls "$work/corpus" | wc -l) inputs grown from $(echo "$seeds" | tr ',' '\n' | wc -l) seeds"
+echo "corpus: $(find "$work/corpus" -type f | wc -l) inputs grown from $(echo "$seeds" | tr ',' '\n' | wc -l) seeds"

@@ -21,6 +21,8 @@ if [ ${#wrapper[@]} -gt 0 ] && ! command -v "${wrapper[0]}" >/dev/null 2>&1; the
   echo "skipped: RUN_WITH names ${wrapper[0]}, which is not installed"
   exit 77
 fi
+# Through a pipe, as a user pipes a session in: the cat is the point.
+# shellcheck disable=SC2002
 cat "$input" | timeout 60 "${wrapper[@]}" "$program" >"$actual" 2>"$errors"
 status=${PIPESTATUS[1]}
 failed=0

@@ -26,6 +26,7 @@ chromium=$(command -v chromium || true)
 command -v npm >/dev/null 2>&1 || skip "npm (Debian package npm)"
 [ -f "$work/playground.html" ] || skip "the playground page, which was not built"
 
+# shellcheck source=web/npm_packages.sh
 source "$here/npm_packages.sh"
 packages=$work/npm
 install_npm_packages "$packages" ||

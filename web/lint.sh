@@ -9,6 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$1"
 work=$(cd "$1" && pwd)
 fix=${2:-}
+# shellcheck source=web/npm_packages.sh
 source "$here/npm_packages.sh"
 install_npm_packages "$work/npm"
 copy=$work/lint

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The npm packages pinned in web/package-lock.json, installed under the build
 # directory with npm ci, once for each version of the lock file; sourced.
 
