@@ -18,16 +18,11 @@ trap 'rm -f "$log"' EXIT
 node --test --test-reporter=tap "$@" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 count() { sed -n "s/^# $1 \([0-9]*\)$/\1/p" "$log" | tail -n 1; }
-tests=$(count tests)
-skipped=$(count skipped)
-if [ "$status" -ne 0 ]; then
-  exit "$status"
-fi
-if [ "${tests:-0}" -eq 0 ]; then
-  echo "node ran no test"
-  exit 1
-fi
-if [ "${skipped:-0}" -ne 0 ]; then
-  echo "skipped: $skipped of $tests tests"
-  exit 77
-fi
+# shellcheck source=cmake/runner_verdict.sh
+source "$(dirname "$0")/runner_verdict.sh"
+# A file with no test in it is counted as one test of its own name.
+empty=0
+for file in "$@"; do
+  grep -q -x -E "(not )?ok [0-9]+ - $file" "$log" && empty=$((empty + 1))
+done
+runner_verdict node "$status" "$(($(count tests) - empty))" "$(count skipped)"

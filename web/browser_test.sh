@@ -48,12 +48,6 @@ read -r ran skipped < <(node -e '
   console.log(stats.expected + stats.unexpected + stats.flaky, stats.skipped);
 ' "$results/report.json" 2>/dev/null || echo "0 0")
 echo "screenshots: $results/screenshots"
-[ "$status" -eq 0 ] || exit "$status"
-if [ "$ran" -eq 0 ]; then
-  echo "Playwright ran no test"
-  exit 1
-fi
-if [ "$skipped" -ne 0 ]; then
-  echo "skipped: $skipped of the browser tests"
-  exit 77
-fi
+# shellcheck source=cmake/runner_verdict.sh
+source "$here/../cmake/runner_verdict.sh"
+runner_verdict Playwright "$status" "$ran" "$skipped"
