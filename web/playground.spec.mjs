@@ -257,6 +257,30 @@ test("undo, new session, and a session the engine refuses", async ({ playground 
   expect(await playground.output()).toBe(native("i 5 7 -1\n"));
   await page.getByRole("button", { name: "New session" }).click();
   expect(await playground.output()).toBe(native(""));
+  // Open input and Save input: the session's text, byte for byte.
+  const session = "i 1 2 -1\r\nd 2\n\tp\n";
+  await page
+    .locator("#open-file")
+    .setInputFiles({ name: "s.txt", mimeType: "text/plain", buffer: Buffer.from(session) });
+  await expect(page.locator("#log kbd")).toHaveCount(3);
+  expect(await playground.output()).toBe(native(session));
+  const [saved] = await Promise.all([
+    page.waitForEvent("download"),
+    page.getByRole("button", { name: "Save input" }).click(),
+  ]);
+  expect(readFileSync(await saved.path(), "latin1")).toBe(session);
+});
+
+test("Play runs the timeline, and with reduced motion nothing moves by itself", async ({ playground }) => {
+  const { page } = playground;
+  await playground.open(`#input=${encodeURIComponent("i 1 2 3 -1\n")}&step=0`);
+  const slider = page.getByRole("slider", { name: "Timeline" });
+  await page.getByLabel("Speed").selectOption("fast");
+  await page.getByRole("button", { name: "Play" }).click();
+  await expect(slider).toHaveValue("5");
+  await expect(page.getByRole("button", { name: "Play" })).toHaveAttribute("aria-pressed", "false");
+  await page.emulateMedia({ reducedMotion: "reduce" });
+  await expect(page.getByRole("button", { name: "Play" })).toBeDisabled();
 });
 
 test("a link opens the same session at the same step", async ({ playground, context }) => {

@@ -104,7 +104,9 @@ export function echoPlaces(input, result) {
     const newline = input.indexOf(0x0a, start);
     const end = newline < 0 ? input.length : newline;
     while (r + 1 < reads.length && steps.inputEnd[reads[r + 1]] <= start) r++;
-    places.push({ text: decoder.decode(input.subarray(start, end)), step: reads[r] });
+    // A CR before the line end is part of the line end, as a terminal shows it.
+    const shown = end > start && input[end - 1] === 0x0d ? end - 1 : end;
+    places.push({ text: decoder.decode(input.subarray(start, shown)), step: reads[r] });
     start = end + 1;
   }
   return places;
