@@ -21,7 +21,7 @@ shift
 here=$(cd "$(dirname "$0")" && pwd)
 
 chromium=$(command -v chromium || true)
-[ -n "$chromium" ] || skip "chromium (Debian package chromium)"
+{ [ -n "$chromium" ] && "$chromium" --version >/dev/null 2>&1; } || skip "chromium (Debian package chromium)"
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] || skip "its fonts (Debian package fonts-dejavu-core)"
 command -v npm >/dev/null 2>&1 || skip "npm (Debian package npm)"
 [ -f "$work/playground.html" ] || skip "the playground page, which was not built"
