@@ -25,6 +25,10 @@ export function standaloneSvg(svg) {
     background.setAttribute(name, value);
   }
   copy.removeAttribute("aria-labelledby");
+  // A size of its own, which the page's layout gave it before.
+  const [, , width, height] = svg.getAttribute("viewBox").split(" ");
+  copy.setAttribute("width", width);
+  copy.setAttribute("height", height);
   copy.prepend(style, background);
   // The title stays first, where viewers look for it.
   copy.prepend(copy.querySelector("title"));
