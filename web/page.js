@@ -232,7 +232,8 @@ function answer(guess) {
   ui.verdict.textContent = sentence;
   say(sentence);
   showTally();
-  ui.forward.focus();
+  // Back on the timeline, where → goes on.
+  ui.slider.focus();
 }
 
 function play() {
