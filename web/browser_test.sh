@@ -6,7 +6,7 @@
 # test, when a test was skipped or what the tests need is missing.
 # Usage: browser_test.sh [--missing WHAT] -- BUILD_WEB_DIR [PLAYWRIGHT ARGUMENT]...
 # The environment names the native program, the engine and the source tree
-# (see playground.spec.mjs).
+# (see playground.browser.mjs).
 set -u
 skip() {
   echo "skipped: the browser tests need $*"
@@ -37,7 +37,7 @@ tests=$work/browser-tests
 results=$work/browser-results
 rm -rf "$tests" "$results"
 mkdir -p "$tests" "$results/screenshots"
-cp "$here/playwright.config.mjs" "$here"/*.spec.mjs "$tests/"
+cp "$here/playwright.config.mjs" "$here"/*.browser.mjs "$tests/"
 ln -s "$packages/node_modules" "$tests/node_modules"
 
 export CHROMIUM=$chromium PLAYGROUND=$work/playground.html PLAYGROUND_RESULTS=$results

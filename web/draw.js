@@ -1,6 +1,7 @@
 // The picture of a step, drawn: a fresh SVG and a fresh table each time,
 // from the plain data that picture.js lays out. Text goes in as text only.
 
+import { MM_IN_USE } from "./engine.js";
 import { BOX, HEIGHT, STATE_WORDS, WIDTH, badgeOf } from "./picture.js";
 
 const SVG = "http://www.w3.org/2000/svg";
@@ -47,6 +48,9 @@ function defs() {
   );
 }
 
+// A record's mark as the pool report writes it.
+const markWord = (r) => (r.mark === MM_IN_USE ? "InUse" : "Free");
+
 function record(r) {
   const x = BOX.x;
   const { width, height } = BOX;
@@ -62,7 +66,7 @@ function record(r) {
     s(
       "text",
       { x: x + 44, y: r.y + 33, class: "state" },
-      `${r.mark === -1 ? "InUse" : "Free"} · ${STATE_WORDS[r.state]}`,
+      `${markWord(r)} · ${STATE_WORDS[r.state]}`,
       badge && s("tspan", { class: "badge" }, ` · ${badge}`),
     ),
   );
@@ -151,7 +155,7 @@ export function drawTable(picture) {
       el("td", {}, `${r.slot}`),
       el("td", {}, `${r.key}`),
       el("td", {}, `${r.next}`),
-      el("td", {}, r.mark === -1 ? "InUse" : "Free"),
+      el("td", {}, markWord(r)),
       el("td", {}, STATE_WORDS[r.state]),
       el("td", {}, pointers.join(", ")),
       el("td", {}, badge),

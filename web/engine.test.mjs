@@ -13,7 +13,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
 
-import { instantiateEngine, stepAt, MM_IN_USE, NIL, RECORDS } from "./engine.js";
+import { instantiateEngine, stepAt, MM_FREE, MM_IN_USE, NIL, RECORDS } from "./engine.js";
 
 const env = process.env;
 const engineBytes = readFileSync(env.POOLED_LIST_ENGINE);
@@ -84,7 +84,7 @@ function reportsIn(text) {
       const records = lines.slice(at + 2, at + 2 + RECORDS).map((l) => {
         const m = POOL_LINE.exec(l);
         assert.ok(m, `a pool report line: ${JSON.stringify(l)}`);
-        return [Number(m[2]), Number(m[3]), m[4] === "InUse" ? MM_IN_USE : -2];
+        return [Number(m[2]), Number(m[3]), m[4] === "InUse" ? MM_IN_USE : MM_FREE];
       });
       reports.push({ pool: records });
     }

@@ -15,7 +15,7 @@ export default [
     },
   },
   {
-    files: ["*.mjs", "*.test.mjs", "*.spec.mjs", "engine.js"],
+    files: ["*.mjs", "engine.js"],
     languageOptions: { globals: { ...globals.node, ...globals.browser } },
   },
 ];

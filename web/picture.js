@@ -5,14 +5,14 @@
 import { MM_IN_USE, NIL, RECORDS } from "./engine.js";
 
 // Geometry of the drawing, in the SVG's own units.
-export const ROW = 46;
-export const TOP = 34;
+const ROW = 46;
+const TOP = 34;
 export const BOX = { x: 112, width: 276, height: 40 };
 export const WIDTH = 516;
 export const HEIGHT = TOP + RECORDS * ROW + 40;
 
 const slotOf = (address) => address / 3;
-export const rowY = (slot) => TOP + slot * ROW;
+const rowY = (slot) => TOP + slot * ROW;
 
 // The addresses on the chain from the head, in order. A chain never holds a
 // record twice; the walk stops at a repeat all the same.
@@ -96,7 +96,8 @@ export function layout(step, used = (1 << RECORDS) - 1, around = {}) {
     }
   });
   for (const r of records) {
-    const linked = r.next !== NIL && r.next % 3 === 0 && r.next >= 0 && r.next < RECORDS * 3;
+    // Only a record's address is a link; NIL and never-written values are not.
+    const linked = r.next >= 0 && r.next < RECORDS * 3 && r.next % 3 === 0;
     if (r.state !== "list" && linked && used & (1 << r.slot)) {
       links.push({ ...link(r.address, r.next, "stale"), changed: r.changed, traced: false });
     }

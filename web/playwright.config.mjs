@@ -7,7 +7,7 @@ const results = process.env.PLAYGROUND_RESULTS;
 
 export default defineConfig({
   testDir: ".",
-  testMatch: "*.spec.mjs",
+  testMatch: "*.browser.mjs",
   outputDir: `${results}/output`,
   timeout: 120000,
   expect: { timeout: 10000 },

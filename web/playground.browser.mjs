@@ -70,6 +70,14 @@ const test = base.extend({
           return text;
         });
       },
+      // Clicks a Save button: the download's name and its text.
+      async save(button, encoding = "latin1") {
+        const [download] = await Promise.all([
+          page.waitForEvent("download"),
+          page.getByRole("button", { name: button }).click(),
+        ]);
+        return { name: download.suggestedFilename(), text: readFileSync(await download.path(), encoding) };
+      },
       async shot(name) {
         await page.screenshot({ path: join(env.PLAYGROUND_RESULTS, "screenshots", `${name}.png`), fullPage: true });
       },
@@ -94,11 +102,7 @@ test("the README example, typed line by line: pane and saved output are the prog
   await playground.type(linesOf(input));
   expect(await playground.output()).toBe(native(input));
   await expect(page.locator("#log kbd")).toHaveText(linesOf(input).map((l) => `${l}\n`));
-  const [download] = await Promise.all([
-    page.waitForEvent("download"),
-    page.getByRole("button", { name: "Save output" }).click(),
-  ]);
-  expect(readFileSync(await download.path(), "latin1")).toBe(native(input));
+  expect((await playground.save("Save output")).text).toBe(native(input));
   await expect(page.getByLabel("Input", { exact: true })).toBeDisabled();
   await playground.shot("readme-example");
 });
@@ -264,11 +268,7 @@ test("undo, new session, and a session the engine refuses", async ({ playground 
     .setInputFiles({ name: "s.txt", mimeType: "text/plain", buffer: Buffer.from(session) });
   await expect(page.locator("#log kbd")).toHaveCount(3);
   expect(await playground.output()).toBe(native(session));
-  const [saved] = await Promise.all([
-    page.waitForEvent("download"),
-    page.getByRole("button", { name: "Save input" }).click(),
-  ]);
-  expect(readFileSync(await saved.path(), "latin1")).toBe(session);
+  expect((await playground.save("Save input")).text).toBe(session);
 });
 
 test("Play runs the timeline, and with reduced motion nothing moves by itself", async ({ playground }) => {
@@ -438,12 +438,8 @@ test("Save picture gives a standalone SVG with its colours and fonts inside", as
   const { page } = playground;
   await page.emulateMedia({ colorScheme: "dark" });
   await playground.open(`#input=${encodeURIComponent("i 1 2 -1\nd 1\n")}`);
-  const [download] = await Promise.all([
-    page.waitForEvent("download"),
-    page.getByRole("button", { name: "Save picture" }).click(),
-  ]);
-  expect(download.suggestedFilename()).toBe("pooled-list-step-6.svg");
-  const svg = readFileSync(await download.path(), "utf8");
+  const { name, text: svg } = await playground.save("Save picture", "utf8");
+  expect(name).toBe("pooled-list-step-6.svg");
   expect(svg).toMatch(/^<\?xml version="1.0" encoding="UTF-8"\?>\n<svg [^>]*xmlns="http:\/\/www.w3.org\/2000\/svg"/);
   expect(svg).not.toContain("var(--");
   expect(svg).toContain("font-family");
