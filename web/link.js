@@ -1,13 +1,30 @@
-// A session and a step in a link's fragment: #input=<text>&step=<n>, the
-// text encoded with encodeURIComponent. A fragment comes from whoever sent
-// the link, so reading one never throws: it gives back what it could read,
-// or why it could not.
+// A session and where it stands, in a link's fragment:
+//   #input=<text>&step=<n>[&predict=1][&scheme=light|dark][&embed=1]
+//        [&detail=command|read|action][&action=<k>]
+// the text encoded with encodeURIComponent. A fragment comes from whoever
+// sent the link, so reading one never throws: it gives back what it could
+// read, or why it could not. A field it can not read is dropped with a word
+// of why, rather than throwing away the session it came with.
 
 export const FRAGMENT_LIMIT = 256 * 1024;
 
-// The fragment for `input` at step `step`.
-export function formatFragment(input, step) {
-  return `#input=${encodeURIComponent(wellFormed(input))}&step=${step}`;
+export const SCHEMES = ["system", "light", "dark"];
+export const DETAILS = ["command", "read", "action"];
+
+// The fragment for `input` at step `step`, with the page's settings where
+// they differ from the defaults.
+export function formatFragment(
+  input,
+  step,
+  { predict = false, scheme = "system", embed = false, detail, action } = {},
+) {
+  let fragment = `#input=${encodeURIComponent(wellFormed(input))}&step=${step}`;
+  if (predict) fragment += "&predict=1";
+  if (scheme !== "system") fragment += `&scheme=${scheme}`;
+  if (embed) fragment += "&embed=1";
+  if (detail !== undefined && detail !== "read") fragment += `&detail=${detail}`;
+  if (action !== undefined && action !== null) fragment += `&action=${action}`;
+  return fragment;
 }
 
 // Lone surrogates can not be encoded; they become U+FFFD, as a text file
@@ -16,10 +33,19 @@ function wellFormed(text) {
   return text.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, "\ufffd");
 }
 
+// A whole number as a link may write it, clamped below at 0; null where it
+// is not one. A step out of range is where the timeline ends, not an error.
+function count(text) {
+  if (!/^[+-]?\d{1,15}$/.test(text)) return null;
+  return Math.max(0, Number(text));
+}
+
 // Reads a fragment (with or without its "#"). Returns
-//   { input, step, embed }   step null where the link names none;
-//   { error }                a sentence saying why it could not be read;
-//   null                     for an empty fragment.
+//   { input, step, action, embed, predict, scheme, detail, notes }
+//       step and action null where the link names none; notes, sentences
+//       about fields that could not be read and were left out;
+//   { error }   a sentence saying why the session could not be read;
+//   null        for an empty fragment.
 export function parseFragment(fragment) {
   const text = fragment.startsWith("#") ? fragment.slice(1) : fragment;
   if (text === "") return null;
@@ -41,12 +67,30 @@ export function parseFragment(fragment) {
   } catch {
     return { error: "The link's input is not properly encoded, so its session was not opened." };
   }
-  let step = null;
-  if (fields.has("step")) {
-    if (!/^\d{1,9}$/.test(fields.get("step"))) {
-      return { error: "The link's step is not a whole number, so its session was not opened." };
-    }
-    step = Number(fields.get("step"));
-  }
-  return { input, step, embed: fields.get("embed") === "1" };
+  const notes = [];
+  const number = (name, what) => {
+    if (!fields.has(name)) return null;
+    const value = count(fields.get(name));
+    if (value === null) notes.push(`The link's ${what} is not a whole number, so it was left out.`);
+    return value;
+  };
+  const step = number("step", "step");
+  const action = number("action", "action");
+  const choice = (name, values, fallback) => {
+    if (!fields.has(name)) return fallback;
+    const value = fields.get(name);
+    if (values.includes(value)) return value;
+    notes.push(`The link's ${name} "${value.slice(0, 20)}" is not one of ${values.join(", ")}, so it was left out.`);
+    return fallback;
+  };
+  return {
+    input,
+    step,
+    action,
+    embed: fields.get("embed") === "1",
+    predict: fields.get("predict") === "1",
+    scheme: choice("scheme", SCHEMES, "system"),
+    detail: choice("detail", DETAILS, "read"),
+    notes,
+  };
 }

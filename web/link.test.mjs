@@ -1,18 +1,23 @@
-// Links: a session and a step round-trip through a fragment, and a fragment
-// that can not be read says why instead of throwing.
+// Links: a session, a step and the page's settings round-trip through a
+// fragment, and a fragment that can not be read says why instead of
+// throwing.
 
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { formatFragment, parseFragment, FRAGMENT_LIMIT } from "./link.js";
 
-test("any input and step survive a round trip", () => {
+const plain = { action: null, embed: false, predict: false, scheme: "system", detail: "read", notes: [] };
+
+test("any input, step and settings survive a round trip", () => {
   const inputs = ["", "i 5 7 -1\np\n", "a&b=c#d%e+f g\r\n\t\0", "ключ 🙂\n", "<script>x</script>"];
   for (const input of inputs) {
     for (const step of [0, 7]) {
-      assert.deepEqual(parseFragment(formatFragment(input, step)), { input, step, embed: false }, input);
+      assert.deepEqual(parseFragment(formatFragment(input, step)), { ...plain, input, step }, input);
     }
   }
+  const settings = { predict: true, scheme: "dark", embed: true, detail: "action", action: 4 };
+  assert.deepEqual(parseFragment(formatFragment("p\n", 3, settings)), { ...plain, ...settings, input: "p\n", step: 3 });
   // A lone surrogate can not be encoded: it becomes U+FFFD.
   assert.equal(parseFragment(formatFragment("a\ud800b", 0)).input, "a\ufffdb");
 });
@@ -20,18 +25,41 @@ test("any input and step survive a round trip", () => {
 test("what a fragment can hold besides", () => {
   assert.equal(parseFragment(""), null);
   assert.equal(parseFragment("#"), null);
-  assert.deepEqual(parseFragment("#input=p%0A"), { input: "p\n", step: null, embed: false });
-  assert.deepEqual(parseFragment("#input=p&step=2&embed=1&other"), { input: "p", step: 2, embed: true });
+  assert.deepEqual(parseFragment("#input=p%0A"), { ...plain, input: "p\n", step: null });
+  assert.deepEqual(parseFragment("#input=p&step=2&embed=1&other"), { ...plain, input: "p", step: 2, embed: true });
 });
 
-test("a fragment that can not be read says why", () => {
+test("a step out of range is clamped, and a field that can not be read is left out with a note", () => {
+  const cases = [
+    ["#input=p&step=-5", { step: 0 }],
+    ["#input=p&step=+3", { step: 3 }],
+    ["#input=p&step=1e3", { step: null, notes: ["The link's step is not a whole number, so it was left out."] }],
+    ["#input=p&step=", { step: null, notes: ["The link's step is not a whole number, so it was left out."] }],
+    [
+      "#input=p&step=2&scheme=%3Cb%3E",
+      { step: 2, notes: ['The link\'s scheme "%3Cb%3E" is not one of system, light, dark, so it was left out.'] },
+    ],
+    [
+      "#input=p&detail=all&action=x",
+      {
+        step: null,
+        notes: [
+          "The link's action is not a whole number, so it was left out.",
+          'The link\'s detail "all" is not one of command, read, action, so it was left out.',
+        ],
+      },
+    ],
+  ];
+  for (const [fragment, expected] of cases) {
+    assert.deepEqual(parseFragment(fragment), { ...plain, input: "p", ...expected }, fragment);
+  }
+});
+
+test("a fragment whose session can not be read says why", () => {
   const cases = [
     ["#input=%E0%A4%A", /not properly encoded/],
     ["#input=%", /not properly encoded/],
     ["#step=1", /no input/],
-    ["#input=p&step=-1", /not a whole number/],
-    ["#input=p&step=1e3", /not a whole number/],
-    ["#input=p&step=9999999999", /not a whole number/],
     [`#input=${"p".repeat(FRAGMENT_LIMIT)}`, /longer than 256 KiB/],
   ];
   for (const [fragment, why] of cases) assert.match(parseFragment(fragment).error, why, fragment.slice(0, 40));

@@ -3,19 +3,11 @@
 
 import { MM_IN_USE, NIL, RECORDS } from "./engine.js";
 import { chainOf } from "./picture.js";
+import { cursorName, linkName, recordName, recordsName, slotName } from "./names.js";
 import { shortToken } from "./timeline.js";
 
 const slot = (address) => address / 3;
-const at = (cursor) => (cursor >= RECORDS ? "past the last record" : `at record ${cursor * 3}`);
-const to = (cursor) => (cursor >= RECORDS ? "past the last record" : `to record ${cursor * 3}`);
-
-// "record 3", "records 3 and 6", "records 3, 6 and 9".
-export function records(addresses) {
-  const list = [...addresses];
-  if (list.length === 0) return "no record";
-  if (list.length === 1) return `record ${list[0]}`;
-  return `records ${list.slice(0, -1).join(", ")} and ${list[list.length - 1]}`;
-}
+const to = (cursor) => (cursor >= RECORDS ? "past the last record" : `to ${slotName(cursor)}`);
 
 const inUse = (step) => step.records.filter((r) => r.mark === MM_IN_USE).map((r) => r.address);
 
@@ -47,9 +39,9 @@ function collectionSentence(before, after, forced) {
   const walk =
     kept.length === 0
       ? "the list is empty, so the walk from the head kept nothing"
-      : `the walk from the head kept ${records(kept)}`;
-  const outcome = freed.length === 0 ? "there was nothing to free" : `it freed ${records(freed)}`;
-  return `${start}: ${walk}, ${outcome}, and the cursor is back at record 0.`;
+      : `the walk from the head kept ${recordsName(kept)}`;
+  const outcome = freed.length === 0 ? "there was nothing to free" : `it freed ${recordsName(freed)}`;
+  return `${start}: ${walk}, ${outcome}, and the cursor is back at ${slotName(0)}.`;
 }
 
 function insertionSentence(key, before, after, collected) {
@@ -58,12 +50,12 @@ function insertionSentence(key, before, after, collected) {
     return `Out of memory: all ten records are on the list, so even the collection freed nothing and ${key} was not inserted; the request still counts as an operation.`;
   }
   const scan = collected
-    ? "after the collection, the scan from record 0"
-    : `the scan from the cursor ${at(before.cursor)}`;
-  const skipped = passed.length === 0 ? "" : ` passed ${records(passed)}, in use, and`;
+    ? `after the collection, the scan from ${slotName(0)}`
+    : `the scan from the cursor ${cursorName(before.cursor)}`;
+  const skipped = passed.length === 0 ? "" : ` passed ${recordsName(passed)}, in use, and`;
   const link = after.records[slot(handed)].next;
-  const rest = link === NIL ? "as the list's only record" : `in front of record ${link}`;
-  return `Inserted ${key}: ${scan}${skipped} handed out record ${handed}${collected ? ", which the collection had freed" : ""}; it now holds ${key} ${rest}, and the cursor moved ${to(after.cursor)}.`;
+  const rest = link === NIL ? "as the list's only record" : `in front of ${recordName(link)}`;
+  return `Inserted ${key}: ${scan}${skipped} handed out ${recordName(handed)}${collected ? ", which the collection had freed" : ""}; it now holds ${key} ${rest}, and the cursor moved ${to(after.cursor)}.`;
 }
 
 function deletionSentence(key, before, after) {
@@ -75,9 +67,9 @@ function deletionSentence(key, before, after) {
   }
   const where =
     chainBefore[0] === gone
-      ? `the head now points to ${after.head}`
-      : `record ${chainBefore[chainBefore.indexOf(gone) - 1]} now links past it`;
-  return `Deleted ${key}: record ${gone} is unlinked (${where}) but stays in use: it is garbage until the next collection.`;
+      ? `the head now points to ${linkName(after.head)}`
+      : `${recordName(chainBefore[chainBefore.indexOf(gone) - 1])} now links past it`;
+  return `Deleted ${key}: ${recordName(gone)} is unlinked, as ${where}; it stays in use, garbage until the next collection.`;
 }
 
 function sortSentence(before, after) {
@@ -85,8 +77,9 @@ function sortSentence(before, after) {
   if (relinked.length === 0 && after.head === before.head) {
     return "Command s sorted the list: it was in order already, so no link changed.";
   }
-  const head = after.head === before.head ? "" : `, the head moved from ${before.head} to ${after.head}`;
-  return `Command s sorted the list by key: the next links of ${records(relinked)} changed${head}; every key stays in its record, only links move.`;
+  const head =
+    after.head === before.head ? "" : `, the head moved from ${linkName(before.head)} to ${linkName(after.head)}`;
+  return `Command s sorted the list by key: the next links of ${recordsName(relinked)} changed${head}; every key stays in its record, only links move.`;
 }
 
 const WORDS = {
@@ -105,7 +98,8 @@ export function narrate(run, i) {
   const entry = run.entries[i];
   let sentence;
   if (i === 0) {
-    sentence = "The program has started: all ten records are free, the list is empty and the cursor is at record 0.";
+    sentence =
+      "The program has started: all ten records are free, the list is empty and the cursor is at record 0 (at 0).";
   } else {
     const before = readBefore(run, i);
     const collected = i > 1 && run.step(i - 1).kind === "collection" && step.kind !== "collection";
@@ -130,7 +124,10 @@ export function narrate(run, i) {
   }
   const last = i === run.count - 1;
   if (last && run.ended === "quit") sentence += " Then q ends the session.";
-  if (last && run.ended === "end of input") sentence += " The input ends here, and so does the session.";
+  if (last && run.ended === "end of input") {
+    const what = run.waitingFor === "integer" ? "an integer" : "a command word";
+    sentence += ` The program waits for more input: ${what}.`;
+  }
   return sentence;
 }
 

@@ -1,13 +1,11 @@
-// The sentence of every kind of step, on short sessions run by the engine,
-// and what predict mode asks and how it judges a guess.
+// The sentence of every kind of step, on short sessions run by the engine.
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
 
-import { instantiateEngine, stepAt, NIL } from "./engine.js";
+import { instantiateEngine, stepAt } from "./engine.js";
 import { narrate } from "./narration.js";
-import { firstQuestion, judge, questionAt } from "./predict.js";
 import { describeSteps } from "./timeline.js";
 
 const engine = await instantiateEngine(readFileSync(process.env.POOLED_LIST_ENGINE));
@@ -15,7 +13,13 @@ const runOf = (text) => {
   const input = new TextEncoder().encode(text);
   const result = engine.run(input);
   const entries = describeSteps(input, result);
-  return { count: result.steps.count, ended: result.ended, entries, step: (i) => stepAt(result.steps, i) };
+  return {
+    count: result.steps.count,
+    ended: result.ended,
+    waitingFor: result.waitingFor,
+    entries,
+    step: (i) => stepAt(result.steps, i),
+  };
 };
 // The sentence at the step whose label is `label` (the first such step).
 const sentenceAt = (run, label) => {
@@ -31,28 +35,28 @@ test("every kind of step has its sentence", () => {
     [
       "",
       "start",
-      "The program has started: all ten records are free, the list is empty and the cursor is at record 0. The input ends here, and so does the session.",
+      "The program has started: all ten records are free, the list is empty and the cursor is at record 0 (at 0). The program waits for more input: a command word.",
     ],
     [
       "i 5 -1",
       "insert 5",
-      "Inserted 5: the scan from the cursor at record 0 handed out record 0; it now holds 5 as the list's only record, and the cursor moved to record 3.",
+      "Inserted 5: the scan from the cursor at record 0 (at 0) handed out record 0 (at 0); it now holds 5 as the list's only record, and the cursor moved to record 1 (at 3).",
     ],
     // Record 0 freed by g: the scan from record 3 passes 3 to 12, in use.
     [
       "i 1 2 3 4 5 -1 d 1 g i 6 -1 i 7 -1",
       "insert 7",
-      "Inserted 7: the scan from the cursor at record 3 passed records 3, 6, 9 and 12, in use, and handed out record 15; it now holds 7 in front of record 0, and the cursor moved to record 18.",
+      "Inserted 7: the scan from the cursor at record 1 (at 3) passed records 1 (at 3), 2 (at 6), 3 (at 9) and 4 (at 12), in use, and handed out record 5 (at 15); it now holds 7 in front of record 0 (at 0), and the cursor moved to record 6 (at 18).",
     ],
     [
       `${FILL}d 5 i 11 -1`,
       "collection",
-      "The cursor had run off the end of the pool, so this allocation ran a collection first: the walk from the head kept records 27, 24, 21, 18, 15, 9, 6, 3 and 0, it freed record 12, and the cursor is back at record 0.",
+      "The cursor had run off the end of the pool, so this allocation ran a collection first: the walk from the head kept records 9 (at 27), 8 (at 24), 7 (at 21), 6 (at 18), 5 (at 15), 3 (at 9), 2 (at 6), 1 (at 3) and 0 (at 0), it freed record 4 (at 12), and the cursor is back at record 0 (at 0).",
     ],
     [
       `${FILL}d 5 i 11 -1`,
       "insert 11",
-      "Inserted 11: after the collection, the scan from record 0 passed records 0, 3, 6 and 9, in use, and handed out record 12, which the collection had freed; it now holds 11 in front of record 27, and the cursor moved to record 15.",
+      "Inserted 11: after the collection, the scan from record 0 (at 0) passed records 0 (at 0), 1 (at 3), 2 (at 6) and 3 (at 9), in use, and handed out record 4 (at 12), which the collection had freed; it now holds 11 in front of record 9 (at 27), and the cursor moved to record 5 (at 15).",
     ],
     [
       `${FILL}i 11 -1`,
@@ -67,29 +71,29 @@ test("every kind of step has its sentence", () => {
     [
       "i 1 2 -1 d 2",
       "delete 2",
-      "Deleted 2: record 3 is unlinked (the head now points to 0) but stays in use: it is garbage until the next collection. The input ends here, and so does the session.",
+      "Deleted 2: record 1 (at 3) is unlinked, as the head now points to record 0 (at 0); it stays in use, garbage until the next collection. The program waits for more input: a command word.",
     ],
     [
       "i 1 2 3 -1 d 2 p",
       "delete 2",
-      "Deleted 2: record 3 is unlinked (record 6 now links past it) but stays in use: it is garbage until the next collection.",
+      "Deleted 2: record 1 (at 3) is unlinked, as record 2 (at 6) now links past it; it stays in use, garbage until the next collection.",
     ],
     ["d 9 p", "delete 9", "9 is not on the list: nothing changes, though the request counts as an operation."],
     [
       "i 1 2 -1 d 2 g p",
       "collection",
-      "Command g forced a collection: the walk from the head kept record 0, it freed record 3, and the cursor is back at record 0.",
+      "Command g forced a collection: the walk from the head kept record 0 (at 0), it freed record 1 (at 3), and the cursor is back at record 0 (at 0).",
     ],
     [
       "g p",
       "collection",
-      "Command g forced a collection: the list is empty, so the walk from the head kept nothing, there was nothing to free, and the cursor is back at record 0.",
+      "Command g forced a collection: the list is empty, so the walk from the head kept nothing, there was nothing to free, and the cursor is back at record 0 (at 0).",
     ],
     ["g p", "g: force a collection", "The forced collection is done; the program waits for the next command."],
     [
       "i 1 3 2 -1 s p",
       "s: sort",
-      "Command s sorted the list by key: the next links of records 0 and 3 changed, the head moved from 6 to 0; every key stays in its record, only links move.",
+      "Command s sorted the list by key: the next links of records 0 (at 0) and 1 (at 3) changed, the head moved from record 2 (at 6) to record 0 (at 0); every key stays in its record, only links move.",
     ],
     ["i 3 2 1 -1 s p", "s: sort", "Command s sorted the list: it was in order already, so no link changed."],
     [
@@ -108,70 +112,7 @@ test("every kind of step has its sentence", () => {
       '"Xyz" is no command: only a word beginning with i, d, p, f, g, s or q is one, so the program prompts again.',
     ],
     ["i 5 x p", '"x": not an integer', '"x" is not an integer: the program says so, skips it and ends the command.'],
-    ["d", "d: delete", "Command d: the program reads the key to delete. The input ends here, and so does the session."],
+    ["d", "d: delete", "Command d: the program reads the key to delete. The program waits for more input: an integer."],
   ];
   for (const [session, label, sentence] of cases) assert.equal(sentenceAt(runOf(session), label), sentence, session);
-});
-
-test("predict mode asks before each hand-out and each collection, the collection first", () => {
-  const run = runOf(`${FILL}d 5 i 11 12 -1 g p`);
-  const asked = [];
-  for (let i = 0; i < run.count; i++) {
-    const q = questionAt(run, i);
-    if (q) asked.push([run.entries[i].label, q.kind, q.answer]);
-  }
-  assert.deepEqual(asked, [
-    ...[...Array(10)].map((_, n) => [`insert ${n + 1}`, "hand-out", [n * 3]]),
-    ["collection", "collection", [12]],
-    ["insert 11", "hand-out", [12]],
-    ["collection", "collection", []],
-    ["insert 12: out of memory", "hand-out", [NIL]],
-    ["collection", "collection", []],
-  ]);
-  // A move forward stops at the first question not answered yet.
-  const collection = run.entries.findIndex((e) => e.label === "collection");
-  assert.equal(firstQuestion(run, collection - 1, run.count - 1, new Set()).step, collection);
-  assert.equal(firstQuestion(run, collection - 1, run.count - 1, new Set([collection])).step, collection + 1);
-  assert.equal(firstQuestion(run, 0, 1, new Set()), null);
-});
-
-test("a guess is judged, with the reason in one sentence", () => {
-  const run = runOf(`${FILL}d 5 i 11 12 -1`);
-  const collection = run.entries.findIndex((e) => e.label === "collection");
-  const cases = [
-    [
-      collection,
-      [12],
-      "Right: the walk from the head keeps records 27, 24, 21, 18, 15, 9, 6, 3 and 0, and record 12 in use is not reached.",
-    ],
-    [
-      collection,
-      [],
-      "Not quite: it frees record 12, because the walk from the head keeps records 27, 24, 21, 18, 15, 9, 6, 3 and 0, and record 12 in use is not reached.",
-    ],
-    [
-      collection + 1,
-      [12],
-      "Right: the cursor had run off the end, so the pool collects, and the scan from record 0 passes records 0, 3, 6 and 9, in use, and stops at the first free record, 12.",
-    ],
-    [
-      collection + 1,
-      [0],
-      "Not quite: it hands out record 12, because the cursor had run off the end, so the pool collects, and the scan from record 0 passes records 0, 3, 6 and 9, in use, and stops at the first free record, 12.",
-    ],
-    [run.count - 2, [NIL], "Right: all ten records are on the list, so even a collection leaves no record free."],
-    [
-      1 + 1,
-      [3],
-      "Not quite: it hands out record 0, because the scan from the cursor at record 0 stops at the first free record, 0.",
-    ],
-  ];
-  for (const [step, guess, sentence] of cases) {
-    const question = questionAt(run, step);
-    assert.deepEqual(
-      judge(run, question, guess),
-      { right: sentence.startsWith("Right"), sentence },
-      `${step} ${guess}`,
-    );
-  }
 });

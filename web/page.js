@@ -1,18 +1,32 @@
 // The playground page's wiring: the session's input, the engine's run of it,
-// and the step shown. The step index and the input live here; the DOM is
-// written from them and never read back.
+// the step shown and predict mode's log, all in `state`; the DOM is written
+// from it and never read back.
 
 import { ConsolePane } from "./console_pane.js";
 import { drawPool, drawTable, el } from "./draw.js";
-import { instantiateEngine, stepAt, NIL } from "./engine.js";
+import { instantiateEngine, stepAt } from "./engine.js";
 import { ENGINE_BASE64 } from "./engine_bytes.js";
 import { EXAMPLES } from "./examples.js";
+import { emptyHistory, grow, redo, replace, undo } from "./history.js";
 import { formatFragment, parseFragment, FRAGMENT_LIMIT } from "./link.js";
 import { collectionOutcome, narrate, readBefore } from "./narration.js";
 import { layout, usedSoFar } from "./picture.js";
-import { firstQuestion, judge, promptOf } from "./predict.js";
+import {
+  firstQuestion,
+  guessText,
+  judge,
+  logLine,
+  openQuestion,
+  prefixHashes,
+  questionAt,
+  questionId,
+  reveal,
+  settle,
+  tallyText,
+} from "./predict.js";
+import { QuestionPanel } from "./question_panel.js";
 import { standaloneSvg } from "./svg_file.js";
-import { commandStep, describeSteps, echoPlaces } from "./timeline.js";
+import { commandStep, describeSteps, echoPlaces, sameSteps } from "./timeline.js";
 
 const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
@@ -23,6 +37,7 @@ const ui = {
   lineForm: $("line-form"),
   waiting: $("waiting"),
   numbers: $("numbers"),
+  numbersMessage: $("numbers-message"),
   slider: $("timeline"),
   stepLabel: $("step-label"),
   back: $("step-back"),
@@ -31,12 +46,8 @@ const ui = {
   speed: $("speed"),
   predict: $("predict"),
   tally: $("tally"),
+  tallyList: $("tally-list"),
   narration: $("narration"),
-  question: $("question"),
-  questionText: $("question-text"),
-  choices: $("choices"),
-  check: $("check"),
-  verdict: $("verdict"),
   drawing: $("drawing"),
   table: $("table-host"),
   message: $("message"),
@@ -44,26 +55,46 @@ const ui = {
   linkBox: $("link-box"),
   linkText: $("link-text"),
   openFile: $("open-file"),
+  scheme: $("scheme"),
 };
 
 const pane = new ConsolePane(ui.log);
 const reducedMotion = matchMedia("(prefers-reduced-motion: reduce)");
 let engine;
-// The session: its input as typed or opened, the engine's run of it, and
-// what the timeline and the pane derive from the run.
-let input = "";
-let result = null;
-let view = null; // { count, ended, entries, step(i) }, as narration.js takes it
-let echoes = [];
-let used = null;
-let at = 0;
-// Predict mode: the questions answered in this session, the one being
-// asked, the records chosen for it, and the tally.
-let answered = new Set();
-let asking = null;
-let chosen = new Set();
-let tally = { right: 0, wrong: 0 };
 let player = null;
+let fragmentTimer = null;
+
+// The session and where it stands: its input as typed or opened, the
+// engine's run of it and what the timeline derives from the run, the step
+// shown, predict mode's log of settled questions, and Undo's history.
+const state = {
+  input: "",
+  bytes: new Uint8Array(0),
+  result: null,
+  view: null, // { count, ended, waitingFor, entries, step(i) }, as narration.js takes it
+  echoes: [],
+  used: null,
+  hashes: null, // prefixHashes(bytes), made when a question needs it
+  at: 0,
+  log: new Map(),
+  history: emptyHistory(),
+  sent: [], // the lines typed, for ↑ and ↓
+  recalled: null,
+  embed: false,
+  scheme: "system",
+};
+
+const panel = new QuestionPanel(
+  {
+    section: $("question"),
+    text: $("question-text"),
+    choices: $("choices"),
+    check: $("check"),
+    showMe: $("show-me"),
+    verdict: $("verdict"),
+  },
+  { answer: (guess) => settleQuestion(guess), show: () => settleQuestion(null) },
+);
 
 function bytesOfBase64(text) {
   const binary = atob(text);
@@ -87,30 +118,33 @@ function refusal(refused) {
   return `This session is longer than the engine takes: it has more than ${limits[refused.refused]}.`;
 }
 
-// Runs the engine on `text` and makes it the session. Where the engine
-// refuses it, the session stays as it was and the result is the sentence
-// that says why; otherwise null.
-function runSession(text) {
+// Makes `text` the session, with `run` its engine's run where it is known
+// (Undo's cut) or running the engine on it. Where the engine refuses it, the
+// session stays as it was and the result is the sentence that says why;
+// otherwise null.
+function runSession(text, run = null) {
   const bytes = encoder.encode(text);
-  const next = engine.run(bytes);
+  const next = run ?? engine.run(bytes);
   if (next.refused) return refusal(next);
-  const before = result;
-  const grows = before !== null && before.ended !== "quit" && text.startsWith(input) && input.length > 0;
-  const oldEchoes = echoes.length;
-  const waitedAt = before?.steps.count - 1;
-  input = text;
-  result = next;
-  const entries = describeSteps(bytes, next);
-  view = { count: next.steps.count, ended: next.ended, entries, step: (i) => stepAt(next.steps, i) };
-  echoes = echoPlaces(bytes, next);
-  used = usedSoFar(next.steps);
-  if (grows) {
-    pane.extend(next, echoes.slice(oldEchoes), waitedAt);
-  } else {
-    pane.show(next, echoes);
-  }
-  // Steps up to the last one of a shorter run are the same in a longer one.
-  answered = new Set([...answered].filter((i) => i < Math.min(view.count, (waitedAt ?? 0) + 1)));
+  // What a run of the same session worked out for its first steps holds
+  // for this one's: Enter and Undo cost what changed, not the session.
+  const before = state.result;
+  const same = before === null ? 0 : sameSteps(state.bytes, before, bytes, next);
+  state.input = text;
+  state.bytes = bytes;
+  state.result = next;
+  state.hashes = null;
+  const entries = describeSteps(bytes, next, state.view?.entries, same);
+  state.view = {
+    count: next.steps.count,
+    ended: next.ended,
+    waitingFor: next.waitingFor,
+    entries,
+    step: (i) => stepAt(next.steps, i),
+  };
+  state.echoes = echoPlaces(bytes, next, state.echoes, same);
+  state.used = usedSoFar(next.steps);
+  pane.show(next, state.echoes, same);
   say("", { alert: true });
   say("");
   ui.linkBox.hidden = true;
@@ -119,34 +153,57 @@ function runSession(text) {
 }
 
 function showSessionState() {
-  const over = result.ended === "quit";
+  const over = state.result.ended === "quit";
   ui.line.disabled = over;
   for (const button of document.querySelectorAll("[data-send]")) button.disabled = over;
   ui.waiting.textContent = over
-    ? "The session is over (q). Choose New session to start again."
-    : result.waitingFor === "integer"
+    ? "The session is over (q). Choose New session to start again, or Undo."
+    : state.result.waitingFor === "integer"
       ? "The program waits for an integer."
       : "The program waits for a command word.";
-  ui.slider.max = String(view.count - 1);
+  ui.slider.max = String(state.view.count - 1);
+  $("redo").disabled = state.history.redo.length === 0;
   showTally();
+}
+
+// The identity of a question of this session (see questionId).
+function idOf(question) {
+  state.hashes ??= prefixHashes(state.bytes);
+  return questionId(question, state.hashes[state.result.steps.inputEnd[question.step]]);
+}
+
+const settled = (question) => state.log.has(idOf(question));
+
+// The question open at the step shown, in predict mode; else null.
+function asking() {
+  return ui.predict.checked ? openQuestion(state.view, state.at, settled) : null;
 }
 
 // What stands out at step `i`: what changed since the step before, the
 // chain a collection right after will keep, and what a collection freed.
-function aroundStep(i) {
+// While a question is open only the change: the rest is the page's own
+// working-out, which would tell the answer.
+function aroundStep(i, revealing) {
+  const { view } = state;
   const step = view.step(i);
+  const previous = i > 0 ? view.step(i - 1) : null;
+  if (!revealing) return { previous };
   return {
-    previous: i > 0 ? view.step(i - 1) : null,
+    previous,
     collectingNext: i + 1 < view.count && view.step(i + 1).kind === "collection",
     freed: step.kind === "collection" ? collectionOutcome(readBefore(view, i), step).freed : [],
   };
 }
 
 // Shows step `i` (clamped): the drawing, the table, the narration, the
-// slider and the mark in the pane.
+// slider, the console pane and the question panel.
 function go(i) {
-  at = Math.max(0, Math.min(i, view.count - 1));
-  const picture = layout(view.step(at), used[at], aroundStep(at));
+  const { view } = state;
+  state.at = Math.max(0, Math.min(i, view.count - 1));
+  const at = state.at;
+  const question = asking();
+  const revealing = question === null;
+  const picture = layout(view.step(at), state.used[at], aroundStep(at, revealing), { reveal: revealing });
   ui.drawing.replaceChildren(drawPool(picture));
   ui.table.replaceChildren(drawTable(picture));
   const last = view.count - 1;
@@ -157,83 +214,82 @@ function go(i) {
   ui.narration.textContent = narrate(view, at);
   ui.back.disabled = at === 0;
   ui.forward.disabled = at === last;
+  // In predict mode the pane never runs ahead of the step: later output
+  // would answer the questions still to come.
+  pane.cutAfter?.(ui.predict.checked ? at : null);
   pane.mark(at);
+  showQuestion(question);
+  followInLink();
+}
+
+function showQuestion(question) {
+  if (question !== null) {
+    pause();
+    panel.ask(question, state.view.step(question.step).records);
+    return;
+  }
+  const here = ui.predict.checked ? questionAt(state.view, state.at) : null;
+  panel.showVerdict(here === null ? null : (state.log.get(idOf(here)) ?? null));
 }
 
 // Moves to step `target`. Forward, in predict mode, it stops before the
-// first step that asks a question and asks it.
+// first question not settled yet, which the panel then asks.
 function move(target) {
+  const { view } = state;
   const clamped = Math.max(0, Math.min(target, view.count - 1));
-  closeQuestion();
-  const question = ui.predict.checked && clamped > at ? firstQuestion(view, at, clamped, answered) : null;
-  if (question) {
-    go(question.step - 1);
-    ask(question);
-  } else {
+  const question = ui.predict.checked && clamped > state.at ? firstQuestion(view, state.at, clamped, settled) : null;
+  if (question === null) {
     go(clamped);
-  }
-}
-
-function showTally() {
-  const { right, wrong } = tally;
-  ui.tally.textContent = ui.predict.checked ? `Predictions: ${right} right, ${wrong} wrong` : "";
-}
-
-function ask(question) {
-  pause();
-  asking = question;
-  chosen = new Set();
-  ui.questionText.textContent = promptOf(question);
-  ui.verdict.textContent = "";
-  const choice = (label, value) =>
-    el(
-      "button",
-      { type: "button", "data-choice": value, "aria-pressed": question.kind === "collection" ? "false" : null },
-      label,
-    );
-  const buttons = view.step(question.step).records.map((r) => choice(`record ${r.address}`, r.address));
-  buttons.push(question.kind === "collection" ? choice("nothing", "nothing") : choice("none: out of memory", NIL));
-  ui.choices.replaceChildren(...buttons);
-  ui.check.hidden = question.kind !== "collection";
-  ui.question.hidden = false;
-  buttons[0].focus();
-}
-
-function closeQuestion() {
-  asking = null;
-  ui.question.hidden = true;
-}
-
-function choose(button) {
-  if (asking === null) return;
-  const value = button.dataset.choice;
-  if (asking.kind === "hand-out") {
-    answer([Number(value)]);
     return;
   }
-  if (value === "nothing") {
-    answer([]);
-    return;
-  }
-  const address = Number(value);
-  if (chosen.has(address)) chosen.delete(address);
-  else chosen.add(address);
-  button.setAttribute("aria-pressed", String(chosen.has(address)));
+  const opening = state.at !== question.step - 1;
+  go(question.step - 1);
+  if (opening) panel.focus();
 }
 
-function answer(guess) {
-  const question = asking;
-  const { right, sentence } = judge(view, question, guess);
-  if (right) tally.right++;
-  else tally.wrong++;
-  answered.add(question.step);
+// Settles the open question with `guess` (addresses), or shows its answer
+// where `guess` is null.
+function settleQuestion(guess) {
+  const question = asking();
+  if (question === null) return;
+  const shown = guess === null;
+  const { right, sentence } = shown
+    ? { right: false, sentence: reveal(state.view, question) }
+    : judge(state.view, question, guess);
+  state.log = settle(state.log, idOf(question), {
+    step: question.step,
+    kind: question.kind,
+    label: state.view.entries[question.step].label,
+    guess: shown ? null : guessText(question, guess),
+    answer: guessText(question, question.answer),
+    right,
+    shown,
+    sentence,
+  });
   go(question.step);
-  closeQuestion();
-  ui.verdict.textContent = sentence;
   say(sentence);
   showTally();
   // Back on the timeline, where → goes on.
-  ui.slider.focus();
+  ui.slider.focus({ preventScroll: true });
+}
+
+function showTally() {
+  const on = ui.predict.checked;
+  ui.tally.hidden = !on;
+  if (!on) return;
+  $("tally-text").textContent = `Predictions: ${tallyText(state.log)}`;
+  const items = [...state.log.values()].map((entry) => {
+    const question = questionAt(state.view, entry.step);
+    const here = question !== null && state.log.get(idOf(question)) === entry;
+    return el(
+      "li",
+      {},
+      here
+        ? el("button", { type: "button", "data-step": entry.step, class: "link-button" }, logLine(entry))
+        : `${logLine(entry)} No longer in this session.`,
+    );
+  });
+  ui.tallyList.replaceChildren(...(items.length > 0 ? items : [el("li", {}, "No question settled yet.")]));
 }
 
 function play() {
@@ -241,10 +297,10 @@ function play() {
     pause();
     return;
   }
-  if (at === view.count - 1) go(0);
+  if (state.at === state.view.count - 1) go(0);
   player = setInterval(() => {
-    if (at === view.count - 1) pause();
-    else move(at + 1);
+    if (state.at === state.view.count - 1 || asking() !== null) pause();
+    else move(state.at + 1);
   }, Number(ui.speed.value));
   ui.play.textContent = "Pause";
   ui.play.setAttribute("aria-pressed", "true");
@@ -266,23 +322,23 @@ function followMotionPreference() {
 }
 
 // Sends one line as Enter does at a terminal; false where it was refused,
-// so that what was typed is kept.
+// so that what was typed is kept. In predict mode the timeline stays at an
+// open question, and the new line's questions come after it.
 function send(line) {
-  if (result.ended === "quit") return false;
-  const from = view.count - 1;
-  const refused = runSession(`${input}${line}\n`);
+  if (state.result.ended === "quit") return false;
+  const end = state.view.count - 1;
+  const refused = runSession(`${state.input}${line}\n`);
   if (refused) {
     say(`${refused} The line was not sent.`, { alert: true });
     return false;
   }
-  at = Math.min(from, view.count - 1);
-  move(view.count - 1);
+  state.history = grow(state.history);
+  state.sent.push(line);
+  state.recalled = null;
+  if (!ui.predict.checked) state.at = Math.min(end, state.view.count - 1);
+  move(state.view.count - 1);
+  showSessionState();
   return true;
-}
-
-function dropLastLine(text) {
-  const body = text.endsWith("\n") ? text.slice(0, -1) : text;
-  return body.slice(0, body.lastIndexOf("\n") + 1);
 }
 
 function save(name, data, type = "text/plain") {
@@ -294,40 +350,100 @@ function save(name, data, type = "text/plain") {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
-// Makes `text` the session, at step `step` or at its end; the sentence
-// that says why not, or null. A new session starts a new tally; Undo keeps
-// it.
-function openSession(text, step = null, { undo = false } = {}) {
+const current = () => ({ input: state.input, at: state.at, log: state.log, run: state.result });
+
+// Makes `session` the one shown (its run where it has one), at its step
+// `session.at` or at its end (null); the sentence that says why not, or
+// null.
+function adopt(session) {
   pause();
-  closeQuestion();
-  const refused = runSession(text);
-  if (!refused) {
-    if (!undo) {
-      answered = new Set();
-      tally = { right: 0, wrong: 0 };
-      showTally();
-    }
-    go(step ?? view.count - 1);
-  }
+  const refused = runSession(session.input, session.run ?? null);
+  if (refused) return refused;
+  state.log = session.log;
+  state.at = 0;
+  go(session.at ?? state.view.count - 1);
+  showSessionState();
+  return null;
+}
+
+// Opens `text` as a new session, replacing the one there: Undo brings the
+// one replaced back. A new session starts a new tally.
+function openSession(text, step = null) {
+  const next = { input: text, at: step, log: new Map(), run: null };
+  const before = current();
+  const refused = adopt(next);
+  if (!refused && before.run !== null) state.history = replace(state.history, before, next);
+  showSessionState();
   return refused;
 }
 
-// Opens the session in the page's fragment, if it has one. A fragment that
-// can not be read opens an empty session, saying why.
+function undoOrRedo(which) {
+  const done = which === "undo" ? undo(state.history, current(), state.bytes) : redo(state.history);
+  if (done === null) {
+    say(which === "undo" ? "Nothing to undo." : "Nothing to redo.");
+    return;
+  }
+  state.history = done.history;
+  const at = state.at;
+  adopt({ ...done.session, at: done.cut ? null : done.session.at });
+  // After a command is taken back, the step shown stays where it was if it
+  // still exists; predict mode then stops at an open question as usual.
+  if (done.cut) {
+    state.at = Math.min(at, state.view.count - 1);
+    move(state.view.count - 1);
+  }
+  say(which === "undo" ? "Undone." : "Redone.");
+}
+
+// The address bar follows the session, the step and the settings, so that
+// a reload brings them back; one history entry is replaced, not one added
+// per line. Written a moment after the last change.
+function followInLink() {
+  clearTimeout(fragmentTimer);
+  fragmentTimer = setTimeout(() => {
+    const fragment = linkFragment();
+    if (fragment.length <= FRAGMENT_LIMIT && fragment !== location.hash) history.replaceState(null, "", fragment);
+  }, 150);
+}
+
+const linkFragment = () =>
+  formatFragment(state.input, state.at, { predict: ui.predict.checked, scheme: state.scheme, embed: state.embed });
+
+function applyScheme(scheme) {
+  state.scheme = scheme;
+  if (scheme === "system") delete document.documentElement.dataset.scheme;
+  else document.documentElement.dataset.scheme = scheme;
+  if (ui.scheme) ui.scheme.value = scheme;
+}
+
+// Opens the session in the page's fragment, if it has one: true where it
+// had one. A fragment whose session can not be read opens an empty session,
+// saying why; a field that can not be read is left out, saying so.
 function openFragment() {
+  if (location.hash === linkFragment() && state.result !== null) return true;
   const parsed = parseFragment(location.hash);
-  document.body.classList.toggle("embed", parsed?.embed === true);
+  state.embed = parsed?.embed === true;
+  document.body.classList.toggle("embed", state.embed);
   if (parsed === null) return false;
-  const why = parsed.error ?? openSession(parsed.input, parsed.step);
+  if (parsed.error) {
+    openSession("");
+    say(`${parsed.error} An empty session was opened instead.`, { alert: true });
+    return true;
+  }
+  applyScheme(parsed.scheme);
+  ui.predict.checked = parsed.predict;
+  const why = openSession(parsed.input, parsed.step);
   if (why) {
     openSession("");
     say(`${why} An empty session was opened instead.`, { alert: true });
+  } else if (parsed.notes.length > 0) {
+    say(parsed.notes.join(" "), { alert: true });
   }
   return true;
 }
 
 async function copyLink() {
-  const fragment = formatFragment(input, at);
+  const fragment = linkFragment();
   if (fragment.length > FRAGMENT_LIMIT) {
     say(`This session is too long for a link (over ${FRAGMENT_LIMIT / 1024} KiB): use Save input instead.`, {
       alert: true,
@@ -357,18 +473,53 @@ function onKey(event) {
   const here =
     target === ui.slider || target === ui.drawing || target === document.body || target === document.documentElement;
   if (!here || event.altKey || event.ctrlKey || event.metaKey) return;
-  const last = view.count - 1;
+  const { at, view } = state;
   const moves = {
     ArrowLeft: () => at - 1,
     ArrowRight: () => at + 1,
     PageUp: () => commandStep(view.entries, at, -1),
     PageDown: () => commandStep(view.entries, at, +1),
     Home: () => 0,
-    End: () => last,
+    End: () => view.count - 1,
   };
   if (!(event.key in moves)) return;
   event.preventDefault();
   move(moves[event.key]());
+}
+
+// ↑ and ↓ in the Input field bring back the lines typed before.
+function recall(event) {
+  if (event.key !== "ArrowUp" && event.key !== "ArrowDown") return;
+  const { sent } = state;
+  if (sent.length === 0) return;
+  event.preventDefault();
+  const from = state.recalled ?? sent.length;
+  const to = Math.max(0, Math.min(sent.length, from + (event.key === "ArrowUp" ? -1 : 1)));
+  state.recalled = to;
+  ui.line.value = to === sent.length ? "" : sent[to];
+}
+
+// The Numbers field's words, for i and d: whole numbers of 0 or more, since
+// a negative one would end the insertion the button ends itself. Null, with
+// a message beside the field, where one is not.
+function numbers() {
+  const words = ui.numbers.value.trim().split(/\s+/).filter(Boolean);
+  const bad = words.find((w) => !/^\+?\d{1,10}$/.test(w) || Number(w) > 2147483647);
+  const message = bad === undefined ? "" : `"${bad.slice(0, 12)}" is not a whole number from 0 to 2147483647.`;
+  ui.numbersMessage.textContent = message;
+  ui.numbers.setAttribute("aria-invalid", String(message !== ""));
+  return bad === undefined ? words : null;
+}
+
+function sendCommand(command) {
+  if (command !== "i" && command !== "d") {
+    send(command);
+    return;
+  }
+  const words = numbers();
+  if (words === null) return;
+  if (command === "i") send(["i", ...words, "-1"].join(" "));
+  else send(["d", ...words.slice(0, 1)].join(" "));
 }
 
 function wire() {
@@ -376,26 +527,38 @@ function wire() {
     event.preventDefault();
     if (send(ui.line.value)) ui.line.value = "";
   });
+  ui.line.addEventListener("keydown", recall);
   for (const button of document.querySelectorAll("[data-send]")) {
-    button.addEventListener("click", () => {
-      const command = button.dataset.send;
-      const numbers = ui.numbers.value.trim().split(/\s+/).filter(Boolean);
-      if (command === "i") send(["i", ...numbers, "-1"].join(" "));
-      else if (command === "d") send(["d", ...numbers.slice(0, 1)].join(" "));
-      else send(command);
-    });
+    button.addEventListener("click", () => sendCommand(button.dataset.send));
   }
-  $("undo").addEventListener("click", () => {
-    if (input !== "") openSession(dropLastLine(input), null, { undo: true });
+  ui.numbers.addEventListener("keydown", (event) => {
+    if (event.key !== "Enter") return;
+    event.preventDefault();
+    sendCommand("i");
   });
+  ui.numbers.addEventListener("input", () => {
+    ui.numbersMessage.textContent = "";
+    ui.numbers.removeAttribute("aria-invalid");
+  });
+  $("undo").addEventListener("click", () => undoOrRedo("undo"));
+  $("redo").addEventListener("click", () => undoOrRedo("redo"));
   $("new-session").addEventListener("click", () => {
     openSession("");
     ui.line.focus();
   });
-  $("save-output").addEventListener("click", () => save("pooled-list-output.txt", result.output));
-  $("save-input").addEventListener("click", () => save("pooled-list-input.txt", input));
+  $("reset-tally").addEventListener("click", () => {
+    state.log = new Map();
+    go(state.at);
+    showTally();
+  });
+  ui.tallyList.addEventListener("click", (event) => {
+    const button = event.target.closest("button[data-step]");
+    if (button) go(Number(button.dataset.step));
+  });
+  $("save-output").addEventListener("click", () => save("pooled-list-output.txt", state.result.output));
+  $("save-input").addEventListener("click", () => save("pooled-list-input.txt", state.input));
   $("save-picture").addEventListener("click", () =>
-    save(`pooled-list-step-${at}.svg`, standaloneSvg(ui.drawing.querySelector("svg")), "image/svg+xml"),
+    save(`pooled-list-step-${state.at}.svg`, standaloneSvg(ui.drawing.querySelector("svg")), "image/svg+xml"),
   );
   $("open-input").addEventListener("click", () => ui.openFile.click());
   ui.openFile.addEventListener("change", async () => {
@@ -406,18 +569,17 @@ function wire() {
   });
   $("copy-link").addEventListener("click", copyLink);
   ui.slider.addEventListener("input", () => move(Number(ui.slider.value)));
-  ui.back.addEventListener("click", () => move(at - 1));
-  ui.forward.addEventListener("click", () => move(at + 1));
+  ui.back.addEventListener("click", () => move(state.at - 1));
+  ui.forward.addEventListener("click", () => move(state.at + 1));
   ui.play.addEventListener("click", play);
   ui.predict.addEventListener("change", () => {
-    if (!ui.predict.checked) closeQuestion();
+    go(state.at);
     showTally();
   });
-  ui.choices.addEventListener("click", (event) => {
-    const button = event.target.closest("button");
-    if (button) choose(button);
+  ui.scheme?.addEventListener("change", () => {
+    applyScheme(ui.scheme.value);
+    followInLink();
   });
-  ui.check.addEventListener("click", () => answer([...chosen]));
   document.addEventListener("keydown", onKey);
   window.addEventListener("hashchange", openFragment);
   reducedMotion.addEventListener("change", followMotionPreference);
@@ -430,7 +592,10 @@ function wire() {
 async function start() {
   engine = await instantiateEngine(bytesOfBase64(ENGINE_BASE64));
   wire();
-  if (!openFragment()) openSession("");
+  const linked = openFragment();
+  if (!linked) openSession("");
+  // The Input field has the focus, unless a link opened a step to look at.
+  if (!linked || parseFragment(location.hash)?.step === null) ui.line.focus({ preventScroll: true });
   performance.mark("first-drawing");
   document.body.dataset.ready = "true";
 }

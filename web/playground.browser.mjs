@@ -309,7 +309,7 @@ test("a link opens the same session at the same step", async ({ playground, cont
   for (const [fragment, why] of [
     ["#input=%E0%A4%A", "not properly encoded"],
     ["#step=3", "no input"],
-    ["#input=p&step=-1", "not a whole number"],
+    ["#input=%", "not properly encoded"],
     [`#input=${"p".repeat(256 * 1024)}`, "longer than 256 KiB"],
   ]) {
     await playground.open(fragment);
@@ -362,53 +362,203 @@ test("the page's policy blocks an injected request and an injected script", asyn
   expect(playground.messages.every((m) => m.includes("Content Security Policy"))).toBe(true);
 });
 
-test("predict mode: a right and a wrong guess, a collection's question first, and the tally", async ({
+test("predict mode: no question skipped, nothing told before the answer, the verdict in view, a fair tally", async ({
+  playground,
+}) => {
+  const { page } = playground;
+  await page.setViewportSize({ width: 1366, height: 768 });
+  await playground.open();
+  await page.getByLabel("Predict").check();
+  const question = page.locator("#question");
+  const slider = page.getByRole("slider", { name: "Timeline" });
+  const fill = "i 1 2 3 4 5 6 7 8 9 10 -1";
+  await playground.type([fill]);
+  await expect(question).toContainText("Which one?");
+  await expect(slider).toHaveValue("1");
+  // A line typed while the question is open joins the input; the timeline
+  // stays at the question.
+  await playground.type(["d 4"]);
+  await expect(slider).toHaveValue("1");
+  await expect(question).toContainText("Which one?");
+  const input = `${fill}\nd 4\n`;
+  const run = engine.run(input);
+  const inside = async (locator, what) => {
+    const box = await locator.boundingBox();
+    expect(box, what).not.toBeNull();
+    expect(box.y, what).toBeGreaterThanOrEqual(0);
+    expect(box.y + box.height, what).toBeLessThanOrEqual(768);
+    expect(box.x + box.width, what).toBeLessThanOrEqual(1366);
+  };
+  // What the page shows while a question is open: no output beyond the
+  // step, and nothing that tells records on the list from garbage.
+  const noSpoilers = async (at) => {
+    const end = stepAt(run.steps, at).outputEnd;
+    const shown = await playground.output();
+    expect(native(input).startsWith(shown), `output at step ${at}`).toBe(true);
+    expect(shown.length, `output at step ${at}`).toBeLessThanOrEqual(end);
+    const told = await page.evaluate(() =>
+      [
+        document.querySelector("#drawing").textContent,
+        ...[...document.querySelectorAll("#drawing g.record")].map((g) => g.getAttribute("class")),
+        document.querySelector("#table-host").textContent,
+      ].join(" "),
+    );
+    expect(told).not.toMatch(/garbage|on the list|kept|freed/);
+  };
+  for (let n = 0; n < 10; n++) {
+    await expect(question, `hand-out ${n}`).toContainText("Which one?");
+    await noSpoilers(Number(await slider.inputValue()));
+    for (const [what, locator] of [
+      ["question", question],
+      ["head", page.locator("#drawing .pointer.head")],
+      ["cursor", page.locator("#drawing .pointer.cursor")],
+      ...[...Array(10)].map((_, r) => [`record ${r}`, page.locator(`#drawing g.record[data-address="${r * 3}"]`)]),
+    ]) {
+      if (n === 0) await inside(locator, what);
+    }
+    if (n === 0) await playground.shot("predict-question-1366");
+    await page.locator(`#choices button[data-choice="${n * 3}"]`).click();
+    await expect(page.locator("#verdict")).toHaveText(/^Right: the scan from the cursor at record /);
+    if (n === 0) {
+      await inside(page.locator("#verdict"), "verdict");
+      await playground.shot("predict-verdict-1366");
+    }
+    await expect(page.locator("#tally-text")).toHaveText(`Predictions: ${n + 1} of ${n + 1} right, 0 shown`);
+    await page.getByRole("button", { name: "One step forward" }).click();
+  }
+  // The end: every question settled, so → goes on to the end.
+  await slider.focus();
+  await page.keyboard.press("End");
+  await expect(slider).toHaveValue(`${run.steps.count - 1}`);
+  expect(await playground.output()).toBe(native(input));
+  // A verdict shows at its own step only.
+  await page.keyboard.press("Home");
+  await expect(question).toBeHidden();
+  await page.keyboard.press("ArrowRight");
+  await expect(page.locator("#verdict")).toBeHidden();
+  await page.keyboard.press("ArrowRight");
+  await expect(page.locator("#verdict")).toHaveText(/^Right: /);
+  await expect(page.locator("#verdict")).toHaveCount(1);
+
+  // Undo takes back "d 4", then the last command of the fill whole; typing
+  // the fill again asks nothing already settled, and the tally stays.
+  await page.getByRole("button", { name: "Undo" }).click();
+  await page.getByRole("button", { name: "Undo" }).click();
+  expect(await playground.output()).toBe(native(""));
+  await playground.type([fill]);
+  await expect(slider).toHaveValue(`${engine.run(`${fill}\n`).steps.count - 1}`);
+  await expect(page.locator("#tally-text")).toHaveText("Predictions: 10 of 10 right, 0 shown");
+
+  // A collection's question: "nothing" and the records exclude each other;
+  // Check with no choice asks for one; Show me reveals and is not counted.
+  await playground.type(["d 5", "i 11 -1"]);
+  await expect(question).toContainText("Which records will it free?");
+  await page.getByRole("button", { name: "Check" }).click();
+  await expect(page.locator("#verdict")).toHaveText("Choose the records it frees, or nothing, then Check.");
+  const nothing = page.getByRole("button", { name: "nothing", exact: true });
+  const record4 = page.getByRole("button", { name: "record 4 (at 12)", exact: true });
+  await record4.click();
+  await nothing.click();
+  await expect(record4).toHaveAttribute("aria-pressed", "false");
+  await record4.click();
+  await expect(nothing).toHaveAttribute("aria-pressed", "false");
+  await page.getByRole("button", { name: "Check" }).click();
+  await expect(page.locator("#verdict")).toHaveText(/^Right: the walk from the head keeps records 9 \(at 27\)/);
+  await page.getByRole("button", { name: "One step forward" }).click();
+  await expect(question).toContainText("Which one?");
+  await page.getByRole("button", { name: "Show me" }).click();
+  await expect(page.locator("#verdict")).toHaveText(/^Shown: it hands out record 4 \(at 12\)/);
+  await expect(page.locator("#tally-text")).toHaveText("Predictions: 11 of 11 right, 1 shown");
+  // The list of questions jumps to a question's step.
+  await page.locator("#tally-text").click();
+  await expect(page.locator("#tally-list li")).toHaveCount(12);
+  await page.locator("#tally-list button").first().click();
+  await expect(slider).toHaveValue("2");
+
+  // A reload brings back the typed session, the step and the mode.
+  await page.waitForFunction(() => location.hash.includes("predict=1") && location.hash.includes("step=2&"));
+  await page.reload();
+  await expect(page.locator("body")).toHaveAttribute("data-ready", "true");
+  await expect(page.getByLabel("Predict")).toBeChecked();
+  await expect(slider).toHaveValue("2");
+  await expect(page.locator("#log kbd")).toHaveText([`${fill}\n`, "d 5\n", "i 11 -1\n"]);
+});
+
+test("predict questions and verdicts at a laptop, a small laptop and a phone, in light and dark", async ({
+  playground,
+}) => {
+  const { page } = playground;
+  const session = `#input=${encodeURIComponent("i 1 2 3 4 5 6 7 8 9 10 -1\nd 5\ni 11 -1\n")}&step=15&predict=1`;
+  for (const [width, height] of [
+    [1366, 768],
+    [1024, 768],
+    [390, 844],
+  ]) {
+    for (const scheme of ["light", "dark"]) {
+      await page.setViewportSize({ width, height });
+      await page.emulateMedia({ colorScheme: scheme });
+      await playground.open(session);
+      await expect(page.locator("#question")).toContainText("Which records will it free?");
+      await page.screenshot({ path: join(env.PLAYGROUND_RESULTS, "screenshots", `question-${width}-${scheme}.png`) });
+      await page.getByRole("button", { name: "record 4 (at 12)", exact: true }).click();
+      await page.getByRole("button", { name: "Check" }).click();
+      await expect(page.locator("#verdict")).toHaveText(/^Right: /);
+      await page.screenshot({ path: join(env.PLAYGROUND_RESULTS, "screenshots", `verdict-${width}-${scheme}.png`) });
+    }
+  }
+});
+
+test("the Numbers field: Enter inserts, a negative number is refused there, and ↑ brings back a line", async ({
   playground,
 }) => {
   const { page } = playground;
   await playground.open();
-  await page.getByLabel("Predict").check();
-  await playground.type(["i 1 2 3 4 5 6 7 8 9 10 -1"]);
-  // Typing goes to the end, but stops at the first hand-out: record 0.
-  const question = page.locator("#question");
-  await expect(question).toContainText("Which one?");
-  await expect(page.locator("#choices button")).toHaveCount(11);
-  await page.getByRole("button", { name: "record 0", exact: true }).click();
-  await expect(page.locator("#verdict")).toHaveText(
-    "Right: the scan from the cursor at record 0 stops at the first free record, 0.",
-  );
-  await expect(page.locator("#tally")).toHaveText("Predictions: 1 right, 0 wrong");
-  // Every other hand-out of the fill, by keyboard.
-  for (let n = 1; n < 10; n++) {
-    await page.getByRole("button", { name: "One step forward" }).click();
-    await expect(question).toBeVisible();
-    await page.getByRole("button", { name: `record ${n * 3}`, exact: true }).focus();
-    await page.keyboard.press("Enter");
-  }
-  await expect(page.locator("#tally")).toHaveText("Predictions: 10 right, 0 wrong");
-  await page.getByRole("slider", { name: "Timeline" }).focus();
-  await page.keyboard.press("End");
-  await expect(question).toBeHidden();
-  // An insertion that collects: the collection's question comes first.
-  await playground.type(["d 5", "i 11 -1"]);
-  await expect(question).toContainText("Which records will it free?");
-  await playground.shot("predict-question");
-  await page.getByRole("button", { name: "record 12", exact: true }).click();
-  await expect(page.getByRole("button", { name: "record 12", exact: true })).toHaveAttribute("aria-pressed", "true");
-  await page.getByRole("button", { name: "record 15", exact: true }).click();
-  await page.getByRole("button", { name: "Check" }).click();
-  await expect(page.locator("#verdict")).toHaveText(
-    /^Not quite: it frees record 12, because the walk from the head keeps records 27, 24/,
-  );
-  await expect(page.locator("#tally")).toHaveText("Predictions: 10 right, 1 wrong");
-  await page.getByRole("button", { name: "One step forward" }).click();
-  await expect(question).toContainText("Which one?");
-  await page.getByRole("button", { name: "none: out of memory" }).click();
-  await expect(page.locator("#verdict")).toHaveText(
-    /^Not quite: it hands out record 12, because the cursor had run off the end/,
-  );
-  await expect(page.locator("#tally")).toHaveText("Predictions: 10 right, 2 wrong");
-  await playground.shot("predict-answered");
+  await expect(page.getByLabel("Input", { exact: true })).toBeFocused();
+  const numbers = page.getByLabel("Numbers");
+  await numbers.fill("5 -1");
+  await numbers.press("Enter");
+  await expect(page.locator("#numbers-message")).toHaveText('"-1" is not a whole number from 0 to 2147483647.');
+  await expect(numbers).toHaveAttribute("aria-invalid", "true");
+  await expect(page.locator("#log kbd")).toHaveCount(0);
+  await numbers.fill("5 7");
+  await numbers.press("Enter");
+  await expect(page.locator("#log kbd")).toHaveText(["i 5 7 -1\n"]);
+  const line = page.getByLabel("Input", { exact: true });
+  await playground.type(["p"]);
+  await line.press("ArrowUp");
+  await expect(line).toHaveValue("p");
+  await line.press("ArrowUp");
+  await expect(line).toHaveValue("i 5 7 -1");
+  await line.press("ArrowDown");
+  await line.press("ArrowDown");
+  await expect(line).toHaveValue("");
+  // The last step says the program waits; after q, that the session ended.
+  await expect(page.locator("#narration")).toHaveText(/The program waits for more input: a command word\.$/);
+  await playground.type(["q"]);
+  await expect(page.locator("#narration")).toHaveText(/Then q ends the session\.$/);
+});
+
+test("Undo brings back a session that an example or New session replaced, and Redo puts it back", async ({
+  playground,
+}) => {
+  const { page } = playground;
+  await playground.open();
+  await playground.type(["i 1 2 -1", "d 1"]);
+  await page.getByText("Examples").click();
+  await page.getByRole("link", { name: "A sort puts equal keys in reverse order" }).click();
+  await expect(page.locator("#log kbd")).toHaveText(["i 3 1 3 2 -1\n", "p\n", "s\n", "p\n"]);
+  await page.getByRole("button", { name: "Undo" }).click();
+  await expect(page.locator("#log kbd")).toHaveText(["i 1 2 -1\n", "d 1\n"]);
+  await page.getByRole("button", { name: "Redo" }).click();
+  await expect(page.locator("#log kbd")).toHaveText(["i 3 1 3 2 -1\n", "p\n", "s\n", "p\n"]);
+  await page.getByRole("button", { name: "New session" }).click();
+  expect(await playground.output()).toBe(native(""));
+  await page.getByRole("button", { name: "Undo" }).click();
+  expect(await playground.output()).toBe(native("i 3 1 3 2 -1\np\ns\np\n"));
+  // A link's step out of range is clamped, not a reason to drop its session.
+  await playground.open(`#input=p%0A&step=-5`);
+  await expect(page.getByRole("slider", { name: "Timeline" })).toHaveValue("0");
+  expect(await playground.output()).toBe(native("p\n"));
 });
 
 test("the examples open as links, and embed mode shows only the drawing, the timeline and the narration", async ({

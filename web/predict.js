@@ -1,8 +1,10 @@
 // Predict mode: the steps that ask the learner first, their right answers,
-// and how a guess is judged. Pure; a run is as narration.js has it.
+// how a guess is judged, and the record of what was asked. Pure; a run is as
+// narration.js has it.
 
 import { NIL } from "./engine.js";
-import { collectionOutcome, handOut, readBefore, records } from "./narration.js";
+import { collectionOutcome, handOut, readBefore } from "./narration.js";
+import { recordName, recordsName, slotName } from "./names.js";
 
 // The question before step `i`, or null: before a collection, which records
 // it will free; before an insertion of a key, which record the pool will
@@ -21,14 +23,28 @@ export function questionAt(run, i) {
   return { step: i, kind: "hand-out", answer: [handOut(before, step, collected).handed] };
 }
 
+// A question's identity across runs of a session: its step and the input
+// that led to it (`prefix`, a hash of the bytes read up to the step). Undo
+// and typing the same again give the same question, which counts once;
+// different input before it gives another question.
+export function questionId(question, prefix) {
+  return `${question.step}:${prefix}`;
+}
+
+// The question open at step `at`: the one right after it, where it has not
+// been settled (`settled(question)` says whether it has); else null. The
+// timeline never passes an open question.
+export function openQuestion(run, at, settled) {
+  const question = questionAt(run, at + 1);
+  return question && !settled(question) ? question : null;
+}
+
 // Where a move forward from step `from` towards step `to` must stop: the
-// first question between them not answered yet, or null to go all the way.
-export function firstQuestion(run, from, to, answered) {
+// first question between them not settled yet, or null to go all the way.
+export function firstQuestion(run, from, to, settled) {
   for (let i = from + 1; i <= to; i++) {
-    if (!answered.has(i)) {
-      const question = questionAt(run, i);
-      if (question) return question;
-    }
+    const question = questionAt(run, i);
+    if (question && !settled(question)) return question;
   }
   return null;
 }
@@ -49,35 +65,95 @@ function reasonOf(run, question) {
     const walk =
       kept.length === 0
         ? "the list is empty, so the walk from the head keeps nothing"
-        : `the walk from the head keeps ${records(kept)}`;
+        : `the walk from the head keeps ${recordsName(kept)}`;
     return freed.length === 0
       ? `${walk}, and every record in use is among them`
-      : `${walk}, and ${records(freed)} in use ${freed.length === 1 ? "is" : "are"} not reached`;
+      : `${walk}, and ${recordsName(freed)} in use ${freed.length === 1 ? "is" : "are"} not reached`;
   }
   const collected = run.step(question.step - 1).kind === "collection";
   const { handed, passed } = handOut(before, step, collected);
   if (handed === NIL) return "all ten records are on the list, so even a collection leaves no record free";
   const start = collected
-    ? "the cursor had run off the end, so the pool collects, and the scan from record 0"
-    : `the scan from the cursor at record ${before.cursor * 3}`;
-  const passing = passed.length === 0 ? "" : ` passes ${records(passed)}, in use, and`;
-  return `${start}${passing} stops at the first free record, ${handed}`;
+    ? `the cursor had run off the end, so the pool collects, and the scan from ${slotName(0)}`
+    : `the scan from the cursor at ${slotName(before.cursor)}`;
+  const passing = passed.length === 0 ? "" : ` passes ${recordsName(passed)}, in use, and`;
+  return `${start}${passing} stops at the first free record, ${recordName(handed)}`;
 }
 
-// Judges a guess (a list of addresses, [NIL] for "none: out of memory", []
-// for "nothing"): { right, sentence }, one sentence that gives the reason.
+// A guess or an answer in words: a list of addresses, [NIL] for "none: out
+// of memory", [] for "nothing".
+export function guessText(question, addresses) {
+  const sorted = [...addresses].sort((a, b) => a - b);
+  if (question.kind === "collection") return sorted.length === 0 ? "nothing" : recordsName(sorted);
+  return sorted[0] === NIL ? "none: out of memory" : recordName(sorted[0]);
+}
+
+function answerClause(question) {
+  const want = [...question.answer].sort((a, b) => a - b);
+  if (question.kind === "collection") return want.length === 0 ? "it frees nothing" : `it frees ${recordsName(want)}`;
+  return want[0] === NIL ? "no record, out of memory" : `it hands out ${recordName(want[0])}`;
+}
+
+// Judges a guess: { right, sentence }, one sentence that gives the reason.
 export function judge(run, question, guess) {
   const want = [...question.answer].sort((a, b) => a - b);
   const got = [...guess].sort((a, b) => a - b);
   const right = want.length === got.length && want.every((a, n) => a === got[n]);
-  const answer =
-    question.kind === "collection"
-      ? want.length === 0
-        ? "it frees nothing"
-        : `it frees ${records(want)}`
-      : want[0] === NIL
-        ? "no record, out of memory"
-        : `it hands out record ${want[0]}`;
   const reason = reasonOf(run, question);
-  return { right, sentence: right ? `Right: ${reason}.` : `Not quite: ${answer}, because ${reason}.` };
+  return {
+    right,
+    sentence: right ? `Right: ${reason}.` : `Not quite: ${answerClause(question)}, because ${reason}.`,
+  };
+}
+
+// The answer shown without a guess ("Show me"): it counts neither way.
+export function reveal(run, question) {
+  return `Shown: ${answerClause(question)}, because ${reasonOf(run, question)}.`;
+}
+
+// The record of a session's questions: a Map from id to
+//   { id, step, kind, label, guess, answer, right, shown, sentence }
+// in the order they were settled. Settling a question twice keeps the first.
+export function settle(log, id, entry) {
+  if (log.has(id)) return log;
+  const next = new Map(log);
+  next.set(id, { id, ...entry });
+  return next;
+}
+
+// { right, wrong, shown } over the log.
+export function tallyOf(log) {
+  const tally = { right: 0, wrong: 0, shown: 0 };
+  for (const entry of log.values()) {
+    if (entry.shown) tally.shown++;
+    else if (entry.right) tally.right++;
+    else tally.wrong++;
+  }
+  return tally;
+}
+
+// "7 of 9 right, 2 shown".
+export function tallyText(log) {
+  const { right, wrong, shown } = tallyOf(log);
+  return `${right} of ${right + wrong} right, ${shown} shown`;
+}
+
+// One line of the list of questions asked.
+export function logLine(entry) {
+  const verdict = entry.shown ? "shown" : entry.right ? "right" : "not quite";
+  const guessed = entry.shown ? "no guess" : `you said ${entry.guess}`;
+  return `Step ${entry.step}, ${entry.label}: ${guessed}; it was ${entry.answer} (${verdict}).`;
+}
+
+// A hash of the first `length` bytes of `bytes`, for every length at once:
+// prefixHashes(bytes)[n] is the hash of bytes 0 to n-1 (FNV-1a, 32 bits).
+export function prefixHashes(bytes) {
+  const hashes = new Uint32Array(bytes.length + 1);
+  let h = 0x811c9dc5;
+  hashes[0] = h;
+  for (let i = 0; i < bytes.length; i++) {
+    h = Math.imul(h ^ bytes[i], 0x01000193) >>> 0;
+    hashes[i + 1] = h;
+  }
+  return hashes;
 }
