@@ -80,18 +80,24 @@ int Input::peekAfterRefill() {
   return static_cast<unsigned char>(*next_);
 }
 
-int Input::startRead(ReadKind kind) {
+int Input::startRead([[maybe_unused]] ReadKind kind) {
   tied_.flush();
-  if (tied_.failed() || (watcher_ != nullptr && watcherStops(kind))) {
+#ifdef POOLED_LIST_WATCHERS
+  const bool stopped = tied_.failed() || (watcher_ != nullptr && watcherStops(kind));
+#else
+  const bool stopped = tied_.failed();
+#endif
+  if (stopped) {
     next_ = end_;
     ended_ = true;
   }
   return skipSpace();
 }
 
-// Out of line and cold: the console program sets no watcher, and the call
-// would otherwise keep every read from inlining startRead.
+#ifdef POOLED_LIST_WATCHERS
+// Out of line and cold, so that every read still inlines startRead.
 bool Input::watcherStops(ReadKind kind) { return !watcher_(watcherContext_, kind); }
+#endif
 
 int Input::skipSpace() {
   int c = peek();

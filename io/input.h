@@ -28,11 +28,6 @@ class Input {
   enum class Status { integer, notAnInteger, endOfInput };
   enum class ReadKind { word, integer };
 
-  // Told at the start of every read, once the tied output is flushed and
-  // before white space is skipped: the moment the program waits. Returning
-  // false ends the input there, as if the source had ended; that is how a
-  // watcher with no room left (the playground's recorder) stops a run.
-  using ReadWatcher = bool (*)(void* context, ReadKind kind);
   struct IntegerRead {
     Status status;
     std::int32_t value = 0;  // meaningful only with Status::integer
@@ -57,11 +52,19 @@ class Input {
   // Status::notAnInteger.
   [[nodiscard]] IntegerRead readInteger();
 
-  // None is set in the console program; a null watcher stops the watching.
+#ifdef POOLED_LIST_WATCHERS
+  // Told at the start of every read, once the tied output is flushed and
+  // before white space is skipped: the moment the program waits. Returning
+  // false ends the input there, as if the source had ended; that is how a
+  // watcher with no room left (the playground's recorder) stops a run. Only
+  // a build that defines POOLED_LIST_WATCHERS has watchers (pool/action.h);
+  // a null watcher stops the watching.
+  using ReadWatcher = bool (*)(void* context, ReadKind kind);
   void watchReads(ReadWatcher watcher, void* context) {
     watcher_ = watcher;
     watcherContext_ = context;
   }
+#endif
 
   // Bytes taken from the source that the reads have gone past, so far;
   // bytes still waiting in the buffer are not counted.
@@ -76,7 +79,9 @@ class Input {
   int peekAfterRefill();
   // Flushes the tied output, tells the watcher, then skips white space.
   [[gnu::always_inline]] inline int startRead(ReadKind kind);
+#ifdef POOLED_LIST_WATCHERS
   [[gnu::noinline, gnu::cold]] bool watcherStops(ReadKind kind);
+#endif
   int skipSpace();
   void discardWord();
 
@@ -88,6 +93,8 @@ class Input {
   bool ended_ = false;           // the source has reported its end
   std::uint64_t delivered_ = 0;  // bytes the source has handed over in all
   Output& tied_;
+#ifdef POOLED_LIST_WATCHERS
   ReadWatcher watcher_ = nullptr;
   void* watcherContext_ = nullptr;
+#endif
 };

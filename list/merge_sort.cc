@@ -2,7 +2,18 @@
 
 #include "list/pooled_list.h"
 
+// Each POOL_ACTION tells what the statement below it does, for the
+// playground; the console program is compiled without them (pool/action.h).
+
+void PooledList::sort() {
+  POOL_FRAME(pool_);
+  const RecordAddress sorted = mergeSort(head_);
+  POOL_ACTION(pool_, sortMovesHead, head, NIL);
+  head_ = sorted;
+}
+
 RecordAddress PooledList::mergeSort(RecordAddress h) {
+  POOL_FRAME(pool_);
   const std::int32_t n = length(h);
   if (n <= 1) {
     return h;
@@ -24,6 +35,7 @@ std::int32_t PooledList::length(RecordAddress h) const {
 }
 
 RecordAddress PooledList::split(RecordAddress h, std::int32_t n) {
+  POOL_FRAME(pool_);
   assert(n >= 1);
   RecordAddress last = h;
   for (std::int32_t i = 1; i < n; ++i) {
@@ -31,11 +43,13 @@ RecordAddress PooledList::split(RecordAddress h, std::int32_t n) {
   }
   const RecordAddress rest = pool_.nextOf(last);
   assert(rest != NIL);
+  POOL_ACTION(pool_, sortSplits, next, last, h, rest);
   pool_.setNext(last, NIL);
   return rest;
 }
 
 RecordAddress PooledList::merge(RecordAddress a, RecordAddress b) {
+  POOL_FRAME(pool_);
   assert(a != NIL && b != NIL);
   // Strictly less-than: on equal keys the second chain's record goes first.
   // That reverses the order of equal keys, which the user can see in the
@@ -47,12 +61,15 @@ RecordAddress PooledList::merge(RecordAddress a, RecordAddress b) {
     return taken;
   };
   const RecordAddress result = takeSmaller();
+  POOL_ACTION(pool_, mergeTakesFirst, none, result, a, b, result);
   RecordAddress tail = result;
   while (a != NIL && b != NIL) {
     const RecordAddress taken = takeSmaller();
+    POOL_ACTION(pool_, mergeTakes, next, tail, a, b, result);
     pool_.setNext(tail, taken);
     tail = taken;
   }
+  POOL_ACTION(pool_, mergeAppendsRest, next, tail, a, b, result);
   pool_.setNext(tail, a != NIL ? a : b);
   return result;
 }

@@ -43,7 +43,7 @@ class PooledList {
   void print(Output& out, std::string_view name) const;
 
   // Sorts the list by ascending key, relinking its records in place.
-  void sort() { head_ = mergeSort(head_); }
+  void sort();
 
   // Top-down merge sort of the chain from `h`; returns the sorted chain's
   // head. Only next links change: keys stay in their records, records keep
@@ -60,6 +60,15 @@ class PooledList {
 
   [[nodiscard]] RecordAddress head() const { return head_; }
   [[nodiscard]] std::int64_t operationCount() const { return operationCount_; }
+
+#ifdef POOLED_LIST_WATCHERS
+  // The list as a watcher once saw it, to run on from there (see
+  // RecordPool::restore).
+  void restore(RecordAddress head, std::int64_t operationCount) {
+    head_ = head;
+    operationCount_ = operationCount;
+  }
+#endif
 
  private:
   RecordPool& pool_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "io/output.h"
+#include "pool/action.h"
 #include "pool/record.h"
 
 // RecordPool: the fixed memory that the list's nodes come from.
@@ -32,12 +33,6 @@
 // most once per allocation.
 class RecordPool {
  public:
-  // Told right after every collection, with the context given to
-  // watchCollections, while the pool is as the collection left it: before an
-  // allocation that ran it hands anything out. A watcher (the playground's
-  // recorder) sees the pool through the accessors and must not change it.
-  using CollectionWatcher = void (*)(void* context);
-
   // All records free with key and next 0, cursor 0.
   RecordPool() = default;
 
@@ -61,11 +56,39 @@ class RecordPool {
   // rewinds the cursor.
   void collect(RecordAddress head);
 
-  // The console program sets none; a null watcher stops the watching.
+#ifdef POOLED_LIST_WATCHERS
+  // Told right after every collection, with the context given to
+  // watchCollections, while the pool is as the collection left it: before an
+  // allocation that ran it hands anything out. A watcher (the playground's
+  // recorder) sees the pool through the accessors and must not change it. A
+  // null watcher stops the watching.
+  using CollectionWatcher = void (*)(void* context);
   void watchCollections(CollectionWatcher watcher, void* context) {
     watcher_ = watcher;
     watcherContext_ = context;
   }
+
+  // Told of every action of the pool and of the list that borrows it
+  // (pool/action.h); it too must not change the pool.
+  void watchActions(const ActionWatcher& watcher) { actionWatcher_ = watcher; }
+  [[nodiscard]] const ActionWatcher& actionWatcher() const { return actionWatcher_; }
+  void tellAction(ActionKind kind, ActionField field, RecordAddress address, const ActionSite& site,
+                  RecordAddress first = NIL, RecordAddress second = NIL,
+                  RecordAddress third = NIL) const {
+    if (actionWatcher_.act != nullptr) {
+      actionWatcher_.act(actionWatcher_.context,
+                         Action{kind, field, address, {first, second, third}, site});
+    }
+  }
+
+  // The pool as a watcher once saw it, to run on from there: the playground
+  // replays one part of a session without the part before it.
+  void restore(const std::array<Record, POOL_RECORDS>& records, std::int32_t cursor) {
+    assert(cursor >= 0 && cursor <= POOL_RECORDS);
+    records_ = records;
+    cursor_ = cursor;
+  }
+#endif
 
   // Writing a key also marks the record in use, which it already is when it
   // came from allocate.
@@ -109,6 +132,9 @@ class RecordPool {
   std::array<Record, POOL_RECORDS> records_ = freshRecords();
   // Slot at which the next scan starts, 0 to POOL_RECORDS.
   std::int32_t cursor_ = 0;
+#ifdef POOLED_LIST_WATCHERS
   CollectionWatcher watcher_ = nullptr;
   void* watcherContext_ = nullptr;
+  ActionWatcher actionWatcher_;
+#endif
 };

@@ -6,17 +6,23 @@
 // where every module comes after those it imports; an import becomes a
 // destructuring of that result. The modules keep to plain `import { ... }
 // from "./x.js"` and `export function|const|class` for this.
-// Usage: node build_page.mjs ENGINE.wasm OUTPUT.html
+//
+// Two modules are made here rather than read: engine_bytes.js, the engine's
+// bytes, and engine_source.js, the text of the source files that the
+// engine's actions point into (engine_source.mjs), read from SOURCE_ROOT.
+// Usage: node build_page.mjs ENGINE.wasm OUTPUT.html SOURCE_ROOT FILE...
 
 import { createHash } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
+import { engineSourceModule } from "./engine_source.mjs";
+
 const here = dirname(fileURLToPath(import.meta.url));
-const [enginePath, outputPath] = process.argv.slice(2);
-if (!enginePath || !outputPath) {
-  console.error("usage: node build_page.mjs ENGINE.wasm OUTPUT.html");
+const [enginePath, outputPath, sourceRoot, ...sourceFiles] = process.argv.slice(2);
+if (!enginePath || !outputPath || !sourceRoot || sourceFiles.length === 0) {
+  console.error("usage: node build_page.mjs ENGINE.wasm OUTPUT.html SOURCE_ROOT FILE...");
   process.exit(2);
 }
 
@@ -25,6 +31,7 @@ const EXPORT = /^export\s+(?:async\s+)?(?:function\*?|const|let|class)\s+(\w+)/g
 
 const sources = new Map([
   ["engine_bytes.js", `export const ENGINE_BASE64 = "${readFileSync(enginePath).toString("base64")}";\n`],
+  ["engine_source.js", engineSourceModule(sourceRoot, sourceFiles)],
 ]);
 const read = (name) => {
   if (!sources.has(name)) sources.set(name, readFileSync(join(here, name), "utf8"));
