@@ -32,18 +32,27 @@ export function shortToken(token) {
 // One entry per step: { kind, token, command, label }. `token` is what the
 // program read just before the step (trimmed), `command` the letter of the
 // command it belongs to ("" for none) and `label` a few words for the slider.
-export function describeSteps(input, result) {
+// Where `earlier` holds the entries of a run whose first `same` steps are
+// this run's (sameSteps), those are kept and only the rest are worked out.
+export function describeSteps(input, result, earlier = [], same = 0) {
   const { steps, output } = result;
-  const entries = [];
-  let previousRead = -1;
-  let command = "";
-  for (let i = 0; i < steps.count; i++) {
+  const kept = Math.min(same, earlier.length, steps.count);
+  const entries = earlier.slice(0, kept);
+  let previousRead = kept - 1;
+  while (previousRead >= 0 && steps.kind[previousRead] === COLLECTION) previousRead--;
+  let command = kept > 0 ? entries[kept - 1].command : "";
+  // Labels repeat: one string for each, not one for each step.
+  const inserts = new Map();
+  const deletes = new Map();
+  for (let i = kept; i < steps.count; i++) {
     const kind = STEP_KINDS[steps.kind[i]];
     const from = previousRead < 0 ? 0 : steps.inputEnd[previousRead];
-    const token = decoder.decode(trim(input.subarray(from, steps.inputEnd[i])));
-    const printed =
-      previousRead < 0 ? "" : decoder.decode(output.subarray(steps.outputEnd[previousRead], steps.outputEnd[i]));
+    const token = textOf(...trimmed(input, from, steps.inputEnd[i]));
     const readBefore = previousRead < 0 ? null : STEP_KINDS[steps.kind[previousRead]];
+    // What the program printed since that read, looked for only where a
+    // label depends on it.
+    const printed = (words) =>
+      previousRead >= 0 && includes(output, steps.outputEnd[previousRead], steps.outputEnd[i], words);
     if (readBefore === "word") command = token[0] in COMMANDS ? token[0] : "";
     let label;
     if (i === 0) {
@@ -51,17 +60,19 @@ export function describeSteps(input, result) {
     } else if (kind === "collection") {
       label = "collection";
     } else if (readBefore === "word") {
-      label = command ? `${command}: ${COMMANDS[command]}` : `"${shortToken(token)}": no command`;
-    } else if (printed.includes("Not a valid integer")) {
+      label = command ? WORD_LABELS[command] : `"${shortToken(token)}": no command`;
+    } else if (printed(NOT_AN_INTEGER)) {
       label = `"${shortToken(token)}": not an integer`;
     } else if (command === "i") {
       const key = Number(token);
       label =
         key < 0
           ? `${token}: end of insertion`
-          : `insert ${token}${printed.includes("Out of memory") ? ": out of memory" : ""}`;
+          : printed(OUT_OF_MEMORY)
+            ? `insert ${token}: out of memory`
+            : once(inserts, token, () => `insert ${token}`);
     } else {
-      label = `delete ${token}`;
+      label = once(deletes, token, () => `delete ${token}`);
     }
     entries.push({ kind, token, command, label });
     if (kind !== "collection") {
@@ -71,12 +82,70 @@ export function describeSteps(input, result) {
   return entries;
 }
 
-function trim(bytes) {
-  let start = 0;
-  let end = bytes.length;
+// The number of first steps two runs share, `before` of the input bytes
+// `beforeInput` and `after` of `afterInput`: those the program reached
+// having read only bytes the two inputs have alike, and no further. The
+// program reads its input in order, so its steps and output up to there are
+// the same, and so is all that is worked out from them.
+export function sameSteps(beforeInput, before, afterInput, after) {
+  const length = Math.min(beforeInput.length, afterInput.length);
+  let alike = 0;
+  while (alike < length && beforeInput[alike] === afterInput[alike]) alike++;
+  const a = before.steps;
+  const b = after.steps;
+  const count = Math.min(a.count, b.count);
+  let same = 0;
+  while (
+    same < count &&
+    b.inputEnd[same] < alike &&
+    a.inputEnd[same] === b.inputEnd[same] &&
+    a.outputEnd[same] === b.outputEnd[same] &&
+    a.kind[same] === b.kind[same]
+  ) {
+    same++;
+  }
+  return same;
+}
+
+const COLLECTION = STEP_KINDS.indexOf("collection");
+const WORD_LABELS = Object.fromEntries(Object.entries(COMMANDS).map(([c, words]) => [c, `${c}: ${words}`]));
+
+function once(made, key, make) {
+  let value = made.get(key);
+  if (value === undefined) {
+    value = make();
+    made.set(key, value);
+  }
+  return value;
+}
+const NOT_AN_INTEGER = new TextEncoder().encode("Not a valid integer");
+const OUT_OF_MEMORY = new TextEncoder().encode("Out of memory");
+
+// Whether bytes[from..to) hold `words`.
+function includes(bytes, from, to, words) {
+  for (let at = from; at + words.length <= to; at++) {
+    let n = 0;
+    while (n < words.length && bytes[at + n] === words[n]) n++;
+    if (n === words.length) return true;
+  }
+  return false;
+}
+
+// bytes[from..to) as text: short ASCII, what nearly every token and line
+// is, without a decoder call.
+function textOf(bytes, from, to) {
+  if (to - from > 64) return decoder.decode(bytes.subarray(from, to));
+  for (let at = from; at < to; at++) if (bytes[at] >= 0x80) return decoder.decode(bytes.subarray(from, to));
+  return String.fromCharCode.apply(null, bytes.subarray(from, to));
+}
+
+// bytes[from..to) without white space at either end, as [bytes, from, to].
+function trimmed(bytes, from, to) {
+  let start = from;
+  let end = to;
   while (start < end && SPACE.has(bytes[start])) start++;
   while (end > start && SPACE.has(bytes[end - 1])) end--;
-  return bytes.subarray(start, end);
+  return [bytes, start, end];
 }
 
 // One command back (-1) or on (+1) from step `at`: the nearest step before
@@ -92,21 +161,34 @@ export function commandStep(entries, at, direction) {
 // Where a terminal would have shown each line of the input: the step at
 // which the program was waiting when the line was typed, which is the last
 // read before the line's first byte. Lines the program never reached (after
-// it quit) are left out. Returns [{ text, step }], text without its line end.
-export function echoPlaces(input, result) {
+// it quit) are left out. Returns [{ text, step, start, end }], text without
+// its line end, which is at byte `end` (the line starts at byte `start`).
+// Where `earlier` holds the places of a run whose first `same` steps are
+// this run's (sameSteps), those of lines the program had read to their end
+// by then are kept.
+export function echoPlaces(input, result, earlier = [], same = 0) {
   const { steps } = result;
-  const places = [];
-  const reads = [];
-  for (let i = 0; i < steps.count; i++) if (STEP_KINDS[steps.kind[i]] !== "collection") reads.push(i);
-  const quitAt = result.ended === "quit" ? quitLineEnd(input, steps.inputEnd[reads[reads.length - 1]]) : Infinity;
-  let r = 0;
-  for (let start = 0; start < input.length && start <= quitAt;) {
+  const read = (i) => i < steps.count && steps.kind[i] !== COLLECTION;
+  const nextRead = (i) => {
+    let j = i + 1;
+    while (j < steps.count && !read(j)) j++;
+    return j;
+  };
+  let lastRead = steps.count - 1;
+  while (lastRead > 0 && !read(lastRead)) lastRead--;
+  const quitAt = result.ended === "quit" ? quitLineEnd(input, steps.inputEnd[lastRead]) : Infinity;
+  const known = same > 0 ? steps.inputEnd[same - 1] : 0;
+  let kept = 0;
+  while (kept < earlier.length && earlier[kept].end < known) kept++;
+  const places = earlier.slice(0, kept);
+  let r = kept > 0 ? places[kept - 1].step : 0;
+  for (let start = kept > 0 ? places[kept - 1].end + 1 : 0; start < input.length && start <= quitAt;) {
     const newline = input.indexOf(0x0a, start);
     const end = newline < 0 ? input.length : newline;
-    while (r + 1 < reads.length && steps.inputEnd[reads[r + 1]] <= start) r++;
+    for (let next = nextRead(r); next < steps.count && steps.inputEnd[next] <= start; next = nextRead(r)) r = next;
     // A CR before the line end is part of the line end, as a terminal shows it.
     const shown = end > start && input[end - 1] === 0x0d ? end - 1 : end;
-    places.push({ text: decoder.decode(input.subarray(start, shown)), step: reads[r] });
+    places.push({ text: textOf(input, start, shown), step: r, start, end });
     start = end + 1;
   }
   return places;
