@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -17,7 +15,7 @@ namespace {
 // that goes with it.
 int reportFailure(std::string_view what, int error) {
   std::array<char, 256> buffer;
-  DescriptorSink standardError{STDERR_FILENO};
+  DescriptorSink standardError = DescriptorSink::standardError();
   Output err(&DescriptorSink::write, &standardError, buffer);
   err.write("pooled-list: ");
   err.write(what);
@@ -37,8 +35,8 @@ int main() {
   // output buffer never fills; input comes in blocks of 64 KiB.
   std::array<char, 4096> outputBuffer;
   std::array<char, 65536> inputBuffer;
-  DescriptorSink standardOutput{STDOUT_FILENO};
-  DescriptorSource standardInput{STDIN_FILENO};
+  DescriptorSink standardOutput = DescriptorSink::standardOutput();
+  DescriptorSource standardInput = DescriptorSource::standardInput();
   Output out(&DescriptorSink::write, &standardOutput, outputBuffer);
   Input in(&DescriptorSource::read, &standardInput, inputBuffer, out);
 
@@ -50,7 +48,7 @@ int main() {
   // An end of input typed at a terminal leaves the cursor after a prompt or
   // a partly typed line; the shell's prompt that follows gets a line of its
   // own.
-  if (loop.inputEnded() && !out.failed() && isatty(STDOUT_FILENO) == 1) {
+  if (loop.inputEnded() && !out.failed() && standardOutput.isTerminal()) {
     out.write('\n');
   }
   out.flush();

@@ -13,10 +13,19 @@
 // failed), and is reported as the end of the input or a refused flush, after
 // which Input and Output ask nothing more. What to tell the user is left to
 // the owner.
+//
+// The same code runs on Windows, through the C runtime's <io.h>. There
+// standard input is read byte for byte, as on a POSIX system, so that a piped
+// session reads the same everywhere; standard output and error stay in text
+// mode, where every line ends in CR LF, as a Windows user expects. Ctrl-Z at
+// the start of a line typed at a console ends the input, as Ctrl-D does at a
+// Unix terminal.
 
 struct DescriptorSource {
   int descriptor;
   int error = 0;
+
+  static DescriptorSource standardInput();
 
   // An Input::Source; `context` is a DescriptorSource.
   static std::size_t read(void* context, std::span<char> into);
@@ -25,6 +34,12 @@ struct DescriptorSource {
 struct DescriptorSink {
   int descriptor;
   int error = 0;
+
+  static DescriptorSink standardOutput();
+  static DescriptorSink standardError();
+
+  // On Windows any character device counts, NUL as well as a console.
+  [[nodiscard]] bool isTerminal() const;
 
   // An Output::Sink; `context` is a DescriptorSink.
   static bool write(void* context, std::string_view bytes);
