@@ -175,7 +175,8 @@ function copyActions(memory, e, from, to) {
   const functions = new Uint32Array(memory, e.siteFunction(), siteCount);
   const lines = new Int32Array(memory, e.siteLine(), siteCount);
   const sites = [{ file: "", function: "", line: 0 }];
-  for (let i = 1; i < siteCount; i++) sites.push({ file: text(files[i]), function: text(functions[i]), line: lines[i] });
+  for (let i = 1; i < siteCount; i++)
+    sites.push({ file: text(files[i]), function: text(functions[i]), line: lines[i] });
   const pathCount = e.pathCount();
   const parents = new Uint8Array(memory, e.pathParent(), pathCount);
   const pathSites = new Uint8Array(memory, e.pathSite(), pathCount);
