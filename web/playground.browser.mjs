@@ -23,7 +23,8 @@ const { instantiateEngine, stepAt, MM_IN_USE, NIL } = await import(
 );
 const engine = await instantiateEngine(readFileSync(env.POOLED_LIST_ENGINE));
 
-const native = (input) => spawnSync(env.POOLED_LIST_PROGRAM, [], { input }).stdout.toString("latin1");
+const native = (input) =>
+  spawnSync(env.POOLED_LIST_PROGRAM, [], { input, maxBuffer: 64 << 20 }).stdout.toString("latin1");
 const readmeExample = () => {
   const readme = readFileSync(join(env.POOLED_LIST_SOURCE, "README.md"), "utf8");
   return /<!-- example session input -->\n```\n([\s\S]*?)```/.exec(readme)[1];
@@ -59,16 +60,13 @@ const test = base.extend({
           await page.getByLabel("Input", { exact: true }).press("Enter");
         }
       },
-      // The pane's text as the user sees it, leaving out the echoes.
-      async output() {
-        return page.evaluate(() => {
-          const log = document.getElementById("log");
-          const echoes = [...log.querySelectorAll("kbd")];
-          for (const k of echoes) k.style.display = "none";
-          const text = log.innerText;
-          for (const k of echoes) k.style.display = "";
-          return text;
-        });
+      // The pane's text as the user sees it, leaving out the echoes (or
+      // with them): the pane draws only the lines in view, so it is read
+      // by scrolling it from top to bottom, half a box at a time, and
+      // every line must be drawn, the same way each time it is, and the
+      // rows drawn must cover the box with no gap.
+      async output({ echoes = false } = {}) {
+        return page.evaluate(readPane, { echoes });
       },
       // Clicks a Save button: the download's name and its text.
       async save(button, encoding = "latin1") {
@@ -95,6 +93,82 @@ const test = base.extend({
 
 const linesOf = (input) => input.split("\n").slice(0, -1);
 
+// Runs in the page: the console pane's whole text, read from its rows as
+// it is scrolled through (see output()), and where it was scrolled to put
+// back. Fails where a line is drawn two ways or never, or where the rows
+// drawn leave part of the box empty.
+function readPane({ echoes }) {
+  const log = document.getElementById("log");
+  const lines = [];
+  const scrollTo = (top) => {
+    log.scrollTop = top;
+    log.dispatchEvent(new Event("scroll"));
+  };
+  const read = () => {
+    const rows = [...log.querySelectorAll(".log-line")];
+    for (const row of rows) {
+      const n = Number(row.dataset.line);
+      // An echo ends its line: left out, its line end goes with it.
+      const echoed = row.lastChild?.nodeName === "KBD";
+      const text = [...row.childNodes]
+        .filter((node) => echoes || node.nodeName !== "KBD")
+        .map((node) => node.textContent)
+        .join("")
+        .concat(echoed && !echoes ? "" : "\n");
+      if (lines[n] !== undefined && lines[n] !== text) throw new Error(`line ${n} drawn as two texts`);
+      lines[n] = text;
+    }
+    if (rows.length === 0) return;
+    const box = log.getBoundingClientRect();
+    const inner = { top: box.top + log.clientTop, bottom: box.top + log.clientTop + log.clientHeight };
+    const first = rows[0].getBoundingClientRect();
+    const last = rows[rows.length - 1].getBoundingClientRect();
+    if (rows[0].dataset.line !== "0" && first.top > inner.top + 0.5) throw new Error("rows missing at the top");
+    if (last.bottom < inner.bottom - 0.5 && log.scrollTop + log.clientHeight < log.scrollHeight - 1) {
+      throw new Error("rows missing at the bottom");
+    }
+  };
+  const start = log.scrollTop;
+  const step = Math.max(1, Math.floor(log.clientHeight / 2));
+  for (let top = 0; ; top += step) {
+    scrollTo(top);
+    read();
+    if (log.scrollTop + log.clientHeight >= log.scrollHeight - 1) break;
+  }
+  scrollTo(start);
+  for (let n = 0; n < lines.length; n++) {
+    if (lines[n] === undefined) throw new Error(`line ${n} never drawn`);
+  }
+  // Every line but the last has its line end.
+  return lines.join("").slice(0, -1);
+}
+
+// Runs in the page: the rows drawn now, as text without the echoes, where
+// in it the marked step's output starts (null where it is not drawn), the
+// line numbers drawn, and whether the mark is inside the box.
+function paneWindow() {
+  const log = document.getElementById("log");
+  const rows = [...log.querySelectorAll(".log-line")];
+  let text = "";
+  let current = null;
+  for (const row of rows) {
+    for (const node of row.childNodes) {
+      if (node.nodeName === "KBD") continue;
+      if (current === null && node.classList?.contains("current")) current = text.length;
+      text += node.textContent;
+    }
+    if (row.lastChild?.nodeName !== "KBD") text += "\n";
+  }
+  const box = log.getBoundingClientRect();
+  const mark = log.querySelector(".current")?.getBoundingClientRect();
+  return {
+    text: text.slice(0, -1),
+    current,
+    lines: rows.map((row) => Number(row.dataset.line)),
+    markInView: mark !== undefined && mark.top >= box.top && mark.bottom <= box.bottom,
+  };
+}
+
 test("the README example, typed line by line: pane and saved output are the program's", async ({ playground }) => {
   const { page } = playground;
   await playground.open();
@@ -105,6 +179,66 @@ test("the README example, typed line by line: pane and saved output are the prog
   expect((await playground.save("Save output")).text).toBe(native(input));
   await expect(page.getByLabel("Input", { exact: true })).toBeDisabled();
   await playground.shot("readme-example");
+});
+
+test("a session of 10,000 commands: the pane draws the lines in view, right at the top, a step in the middle and the end, and cuts after a step", async ({
+  playground,
+}) => {
+  const { page } = playground;
+  await playground.open();
+  const input = spawnSync(env.POOLED_LIST_MAKE_SESSION, ["10000", "7"]).stdout.toString("latin1");
+  await page
+    .locator("#open-file")
+    .setInputFiles({ name: "long.txt", mimeType: "text/plain", buffer: Buffer.from(input, "latin1") });
+  const run = engine.run(input);
+  const last = run.steps.count - 1;
+  const output = native(input);
+  const slider = page.getByRole("slider", { name: "Timeline" });
+  await expect(slider).toHaveValue(`${last}`);
+  expect((await playground.save("Save output")).text).toBe(output);
+  const starts = (i) => (i === 0 ? 0 : run.steps.outputEnd[i - 1]);
+  // The rows drawn are the output around the marked step's, byte for
+  // byte, and they are a few boxes' worth, not the session.
+  const check = async (i, what) => {
+    const shown = await page.evaluate(paneWindow);
+    expect(shown.current, what).not.toBeNull();
+    // A line end that begins the step's output ends the line before.
+    const from = starts(i) + /^\n*/.exec(output.slice(starts(i), starts(i) + 80))[0].length - shown.current;
+    expect(shown.text, what).toBe(output.slice(from, from + shown.text.length));
+    expect(shown.lines.length, what).toBeLessThan(150);
+    expect(shown.markInView, what).toBe(true);
+    return shown;
+  };
+  await slider.focus();
+  await page.keyboard.press("Home");
+  expect((await check(0, "top")).lines[0]).toBe(0);
+  // A pool report in the middle: twelve lines marked, all in view.
+  const middle = run.steps.outputEnd.findIndex(
+    (end, i) => i > last / 2 && output.slice(starts(i), end).includes("Record Memory Pool Content"),
+  );
+  await slider.fill(`${middle}`);
+  await expect(slider).toHaveValue(`${middle}`);
+  await check(middle, "middle");
+  await expect(page.locator("#log .current").first()).toContainText("Here is the Record Pool");
+  await page.keyboard.press("End");
+  const end = await check(last, "end");
+  expect(output.endsWith(end.text)).toBe(true);
+  // With output cut after the middle step (predict mode), the pane ends
+  // there: scrolled to its bottom, the last line is the step's.
+  await page.getByLabel("Predict").check();
+  await slider.fill(`${middle}`);
+  await expect(slider).toHaveValue(`${middle}`);
+  await page.evaluate(() => {
+    const log = document.getElementById("log");
+    log.scrollTop = log.scrollHeight;
+    log.dispatchEvent(new Event("scroll"));
+  });
+  const cut = (await page.evaluate(paneWindow)).text;
+  expect(cut.length).toBeGreaterThan(500);
+  expect(output.slice(0, run.steps.outputEnd[middle]).endsWith(cut)).toBe(true);
+  await page.getByLabel("Predict").uncheck();
+  // The whole pane, read by scrolling through it, is the program's output.
+  expect(await playground.output()).toBe(output);
 });
 
 test("the long session: output, and the drawing and the table at every step", async ({ playground }) => {
