@@ -2,11 +2,12 @@
 // each typed line is echoed, on short sessions run by the engine.
 
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
 
 import { instantiateEngine } from "./engine.js";
-import { commandStep, describeSteps, echoPlaces } from "./timeline.js";
+import { commandStep, describeSteps, echoPlaces, sameSteps } from "./timeline.js";
 
 const engine = await instantiateEngine(readFileSync(process.env.POOLED_LIST_ENGINE));
 const timeline = (text) => {
@@ -87,4 +88,42 @@ test("each line is echoed where the program waited when it was typed", () => {
     [0, 2, 4, 4, 5],
   );
   assert.ok(at(4) < at(5));
+});
+
+test("a longer or a shorter run of the same session keeps what the steps both share, as worked out afresh", () => {
+  const text = spawnSync(process.env.POOLED_LIST_MAKE_SESSION, ["200", "3"]).stdout.toString("latin1");
+  const ends = [...text.matchAll(/\n/g)].map((m) => m.index + 1);
+  // Lines typed one by one, taken back, a line typed after a last line with
+  // no line end, a session that parts at its second line, and one after q.
+  const sessions = [
+    ...ends.slice(0, 30).map((end) => text.slice(0, end)),
+    ...ends
+      .slice(10, 29)
+      .reverse()
+      .map((end) => text.slice(0, end)),
+    "i 1 2",
+    "i 1 2x\n",
+    `${text.slice(0, ends[0])}zz\n${text.slice(ends[1], ends[20])}`,
+    "p\nq\n",
+    "p\nq\nf\n",
+    "",
+  ];
+  let before = timeline(sessions[0]);
+  let bytesBefore = new TextEncoder().encode(sessions[0]);
+  for (const session of sessions.slice(1)) {
+    const bytes = new TextEncoder().encode(session);
+    const now = timeline(session);
+    const same = sameSteps(bytesBefore, before.result, bytes, now.result);
+    const where = JSON.stringify(session.slice(-24));
+    // Every step counted alike is alike; the next one is not, or one run ends.
+    for (let i = 0; i < same; i++) {
+      for (const column of ["kind", "inputEnd", "outputEnd", "head", "cursor"]) {
+        assert.equal(now.result.steps[column][i], before.result.steps[column][i], `${where} step ${i}`);
+      }
+    }
+    assert.deepEqual(describeSteps(bytes, now.result, before.entries, same), now.entries, where);
+    assert.deepEqual(echoPlaces(bytes, now.result, before.echoes, same), now.echoes, where);
+    before = now;
+    bytesBefore = bytes;
+  }
 });
