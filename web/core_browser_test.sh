@@ -12,7 +12,7 @@
 # (see playground.core.mjs).
 set -u
 skip() {
-  echo "skipped: the $browser tests need $*"
+  echo "skipped: the browser tests in $name need $*"
   exit 77
 }
 missing=
@@ -22,6 +22,9 @@ if [ "${1:-}" = --missing ]; then
 fi
 [ "${1:-}" = -- ] && shift
 browser=$1
+name=$browser
+[ "$browser" = firefox ] && name=Firefox
+[ "$browser" = webkit ] && name=WebKit
 [ -z "$missing" ] || skip "$missing"
 work=$(cd "$2" && pwd) || exit 2
 here=$(cd "$(dirname "$0")" && pwd)

@@ -184,8 +184,12 @@ core("predict mode asks which record the insertion gets, and a right answer is r
   await browser.press("#line", "Enter");
   await eventually("the question shown", () => visible("#question"), true);
   await browser.click('#choices button[data-choice="0"]');
-  const verdict = () => browser.evaluate(() => document.getElementById("verdict").textContent);
-  await eventually("the verdict begins with Right", async () => (await verdict()).startsWith("Right"), true);
+  // Only its first word: the sentence after it is the narration's.
+  const verdict = async () => {
+    const text = await browser.evaluate(() => document.getElementById("verdict").textContent);
+    return text.startsWith("Right") ? "Right" : text;
+  };
+  await eventually("the verdict", verdict, "Right");
 });
 
 core("the console stays quiet, and what would break that is heard", "quiet", async () => {
