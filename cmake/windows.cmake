@@ -26,8 +26,10 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INSTALL_CMAKE_PROJECTS ${PROJECT_BINARY_DIR} ${PROJECT_NAME} zip /)
   if(MINGW)
-    # The same sources give the same program: no link time in its header.
-    add_link_options(-Wl,--no-insert-timestamp)
+    # Linked statically, with MSYS2 as with cmake/mingw-w64.cmake, the
+    # program needs no MinGW DLL beside it; and the same sources give the
+    # same program: no link time in its header.
+    add_link_options(-static -Wl,--no-insert-timestamp)
   endif()
 endif()
 

@@ -22,9 +22,12 @@ namespace {
 class ConsoleInput {
  public:
   ConsoleInput() {
-    HANDLE handle =
-        CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE handle = open();
+    // Windows makes one for a test started without (from mintty, say);
+    // Wine without a terminal can not.
+    if (handle == INVALID_HANDLE_VALUE && AllocConsole()) {
+      handle = open();
+    }
     if (handle != INVALID_HANDLE_VALUE) {
       descriptor_ = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_RDONLY);
       handle_ = handle;
@@ -65,6 +68,11 @@ class ConsoleInput {
   }
 
  private:
+  static HANDLE open() {
+    return CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
+  }
+
   HANDLE handle_ = INVALID_HANDLE_VALUE;
   int descriptor_ = -1;
 };
