@@ -56,15 +56,17 @@ export function cutInput(bytes, offset) {
 export function cutRun(result, step) {
   const count = step + 1;
   const { steps } = result;
+  // Views of the longer run's arrays, not copies: nothing writes to a run
+  // once the engine made it, and a copy would cost as much as the session.
   const cut = {};
   for (const [name, column] of Object.entries(steps)) {
     if (name === "count") continue;
-    cut[name] = column.length === steps.count ? column.slice(0, count) : column.slice(0, count * 10);
+    cut[name] = column.length === steps.count ? column.subarray(0, count) : column.subarray(0, count * 10);
   }
   return {
     ended: "end of input",
     waitingFor: "word",
-    output: result.output.slice(0, steps.outputEnd[step]),
+    output: result.output.subarray(0, steps.outputEnd[step]),
     steps: { ...cut, count },
   };
 }

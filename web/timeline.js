@@ -88,9 +88,7 @@ export function describeSteps(input, result, earlier = [], same = 0) {
 // program reads its input in order, so its steps and output up to there are
 // the same, and so is all that is worked out from them.
 export function sameSteps(beforeInput, before, afterInput, after) {
-  const length = Math.min(beforeInput.length, afterInput.length);
-  let alike = 0;
-  while (alike < length && beforeInput[alike] === afterInput[alike]) alike++;
+  const alike = alikeBytes(beforeInput, afterInput);
   const a = before.steps;
   const b = after.steps;
   const count = Math.min(a.count, b.count);
@@ -105,6 +103,22 @@ export function sameSteps(beforeInput, before, afterInput, after) {
     same++;
   }
   return same;
+}
+
+// The length of the longest start two byte arrays share: a session's
+// input reaches 1 MiB, so four bytes at a time where both allow it.
+function alikeBytes(a, b) {
+  const length = Math.min(a.length, b.length);
+  let alike = 0;
+  if (a.byteOffset % 4 === 0 && b.byteOffset % 4 === 0) {
+    const words = length >>> 2;
+    const wa = new Uint32Array(a.buffer, a.byteOffset, words);
+    const wb = new Uint32Array(b.buffer, b.byteOffset, words);
+    while (alike < words && wa[alike] === wb[alike]) alike++;
+    alike *= 4;
+  }
+  while (alike < length && a[alike] === b[alike]) alike++;
+  return alike;
 }
 
 const COLLECTION = STEP_KINDS.indexOf("collection");
