@@ -43,7 +43,9 @@ case $browser in
     WEBKIT_BROWSER=${minibrowser[0]}
     [ -x "$WEBKIT_BROWSER" ] || skip "MiniBrowser (Debian package webkit2gtk-driver)"
     export WEBKIT_DRIVER WEBKIT_BROWSER
-    # MiniBrowser draws into a window: a virtual X display.
+    # MiniBrowser draws into a window: a virtual X display, even on a
+    # desktop whose GTK would choose Wayland.
+    export GDK_BACKEND=x11
     command -v xvfb-run >/dev/null 2>&1 || skip "xvfb-run (Debian package xvfb)"
     command -v xauth >/dev/null 2>&1 || skip "xauth (Debian package xauth)"
     run=(xvfb-run --auto-servernum --server-args="-screen 0 1600x1200x24")
