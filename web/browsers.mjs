@@ -4,7 +4,7 @@
 // selenium-webdriver. Each engine is the one its Debian package installed;
 // nothing here downloads a browser.
 //
-// A browser has:
+// A browser has a name ("firefox", "webkit"), a version, and:
 //   open(url)                 a fresh page at url, once the playground is ready
 //   evaluate(fn, ...args)     fn run in the page; its (awaited) result
 //   click(selector)           a real click on the element
@@ -70,7 +70,7 @@ export async function launchFirefox({ executablePath, width = 1280, height = 800
   let heard = [];
   const self = {
     name: "firefox",
-    version: await browser.version(),
+    version: (await browser.version()).replace(/^firefox\//, "Firefox "),
     async open(url) {
       if (page) await page.close();
       page = await browser.newPage();
@@ -131,7 +131,7 @@ export async function launchWebKit({ driverPath, browserPath, width = 1280, heig
   await driver.manage().window().setRect({ width, height });
   const self = {
     name: "webkit",
-    version: (await driver.getCapabilities()).getBrowserVersion(),
+    version: `WebKitGTK ${(await driver.getCapabilities()).getBrowserVersion()}`,
     async open(url) {
       // By way of a blank page, so that a URL that differs only in its
       // fragment loads the page anew.

@@ -39,7 +39,7 @@ before(async () => {
     env.PLAYGROUND_BROWSER === "webkit"
       ? await launchWebKit({ driverPath: env.WEBKIT_DRIVER, browserPath: env.WEBKIT_BROWSER })
       : await launchFirefox({ executablePath: env.FIREFOX });
-  console.log(`# ${browser.name} ${browser.version}`);
+  console.log(`in ${browser.version}`);
 });
 after(() => browser?.close());
 
