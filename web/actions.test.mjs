@@ -330,5 +330,10 @@ test("a part beyond the limit is cut after a whole step, and any action is found
   engine.run("p q");
   const again = engine.actions(result, 5);
   assert.equal(again.count, result.steps.actions[5]);
+  // A run cut short as Undo cuts it, views of the held run's columns.
+  const cut = { steps: { ...result.steps, count: 1000 } };
+  for (const name of ["kind", "actions"]) cut.steps[name] = result.steps[name].subarray(0, 1000);
+  assert.equal(engine.actions(cut, 998).count, result.steps.actions[998]);
+  assert.throws(() => engine.actions(cut, 1000), RangeError);
   assert.throws(() => engine.actions(result, result.steps.count), RangeError);
 });

@@ -118,8 +118,11 @@ export async function instantiateEngine(bytes) {
     if (!(Number.isInteger(from) && Number.isInteger(to) && from >= 0 && from < to)) {
       throw new RangeError(`no steps ${from} to ${until - 1} in a run of ${result.steps.count}`);
     }
-    // Another run since: the module needs this one's steps again.
-    if (held !== result) {
+    // Another run since: the module needs this one's steps again. A run
+    // made of views of the held run's columns (the same steps, fewer) needs
+    // nothing.
+    if (held?.steps.kind.buffer !== result.steps.kind.buffer) {
+      if (!result.input) throw new TypeError("actions of a run that is neither held nor has its input");
       runSession(result.input);
       held = result;
     }
