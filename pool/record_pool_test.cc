@@ -206,4 +206,14 @@ TEST(RecordPool, SetKeyMarksTheRecordInUse) {
   EXPECT_EQ(pool.keyOf(12), 7);
 }
 
+// The console program's pool is its records and its cursor and nothing
+// more: the watchers exist only in a build that defines
+// POOLED_LIST_WATCHERS, which this one, like the program's, does not.
+template <typename Pool>
+concept Watchable = requires(Pool& pool) {
+  pool.watchActions(ActionWatcher{});
+};
+static_assert(!Watchable<RecordPool>);
+static_assert(sizeof(RecordPool) == POOL_RECORDS * sizeof(Record) + sizeof(std::int32_t));
+
 }  // namespace
