@@ -397,12 +397,25 @@ function undoOrRedo(which) {
 
 // The address bar follows the session, the step and the settings, so that
 // a reload brings them back; one history entry is replaced, not one added
-// per line. Written a moment after the last change.
+// per line. Written a moment after the last change. A browser takes tens of
+// milliseconds to write a link of 100 KiB, more as it grows, and this runs
+// after every step: a longer session leaves the address bar without a
+// session rather than with an older one (Copy link and Save input give it);
+// a link that was opened stays while it is the session shown.
+const FOLLOW_LIMIT = 16 * 1024;
+let linked = null; // the input of the session in the address bar
 function followInLink() {
   clearTimeout(fragmentTimer);
   fragmentTimer = setTimeout(() => {
-    const fragment = linkFragment();
-    if (fragment.length <= FRAGMENT_LIMIT && fragment !== location.hash) history.replaceState(null, "", fragment);
+    const fragment = state.input.length > FOLLOW_LIMIT ? "" : linkFragment();
+    if (fragment.length > FOLLOW_LIMIT || fragment === "") {
+      if (state.input === linked) return;
+      if (location.hash !== "") history.replaceState(null, "", location.pathname + location.search);
+      linked = null;
+    } else if (fragment !== location.hash) {
+      history.replaceState(null, "", fragment);
+      linked = state.input;
+    }
   }, 150);
 }
 
@@ -433,6 +446,7 @@ function openFragment() {
   applyScheme(parsed.scheme);
   ui.predict.checked = parsed.predict;
   const why = openSession(parsed.input, parsed.step);
+  linked = why ? null : parsed.input;
   if (why) {
     openSession("");
     say(`${why} An empty session was opened instead.`, { alert: true });
