@@ -13,10 +13,13 @@
 # bench/RESULTS.md and the README. Where the WebAssembly engine is built and
 # node is installed, it also times the engine on the shorter session, beside
 # the program to /dev/null, and gives the module's size; where the playground
-# is built and Chromium installed, it times the page too (targets: the file
-# under 100 KB, the first drawing within 100 ms, an update within 16 ms at
-# 1,000 commands). Exits 1 when a count is off; a time over the target is
-# reported as missed.
+# is built and Chromium or Firefox ESR installed, it times the page in each
+# (bench/playground_bench.mjs: open, a step back, Enter and Undo at 1,000,
+# 10,000 and 100,000 commands; targets: the file under 100 KB, the first
+# drawing within 100 ms, an update within 16 ms at 1,000 commands, a step
+# within 16 ms (median) and 50 ms (worst) at every length, Enter and Undo
+# within 100 ms, opening within 1 s). Exits 1 when a count is off; a time
+# over the target is reported as missed.
 # Usage: bench/run.sh [--publish]   (RUNS=N sets the timed runs of each, 11 by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -124,11 +127,12 @@ playground_table=""
 page=$build/web/playground.html
 # shellcheck source=web/npm_packages.sh
 source web/npm_packages.sh
-if [ -f "$page" ] && command -v chromium >/dev/null 2>&1 && install_npm_packages "$build/web/npm"; then
+if [ -f "$page" ] && { command -v chromium || command -v firefox-esr; } >/dev/null 2>&1 &&
+  install_npm_packages "$build/web/npm"; then
   playground_table=$(node bench/playground_bench.mjs "$page" "$build/bench/make_session" \
-    "$build/web/npm/node_modules/playwright-core" "$runs")
+    "$build/web/npm/node_modules" "$runs")
 else
-  echo "bench/run.sh: the playground is not timed: it needs the playground built, chromium and npm"
+  echo "bench/run.sh: the playground is not timed: it needs the playground built, chromium or firefox-esr, and npm"
 fi
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
