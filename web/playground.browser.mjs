@@ -239,6 +239,27 @@ test("a session of 10,000 commands: the pane draws the lines in view, right at t
   await page.getByLabel("Predict").uncheck();
   // The whole pane, read by scrolling through it, is the program's output.
   expect(await playground.output()).toBe(output);
+  // The pane scrolls by keyboard, and the timeline stays where it is.
+  const log = page.getByRole("log", { name: "Program output" });
+  await log.focus();
+  for (const [key, edge] of [
+    ["Home", (shown) => shown.lines[0] === 0 && output.startsWith(shown.text)],
+    ["End", (shown) => output.endsWith(shown.text)],
+  ]) {
+    await page.keyboard.press(key);
+    await expect.poll(async () => edge(await page.evaluate(paneWindow)), key).toBe(true);
+  }
+  await expect(slider).toHaveValue(`${middle}`);
+  // Ctrl+A in the pane and a copy give its whole text, echoes and all, not
+  // the rows drawn.
+  await page.keyboard.press("Control+A");
+  const copied = await log.evaluate((pane) => {
+    const clipboardData = new DataTransfer();
+    pane.dispatchEvent(new ClipboardEvent("copy", { clipboardData, bubbles: true, cancelable: true }));
+    return clipboardData.getData("text/plain");
+  });
+  expect(copied.length).toBeGreaterThan(output.length);
+  expect(copied).toBe(await playground.output({ echoes: true }));
 });
 
 test("the long session: output, and the drawing and the table at every step", async ({ playground }) => {
@@ -322,7 +343,7 @@ test("the long session: output, and the drawing and the table at every step", as
     await expect(page.locator("#narration")).toHaveAttribute("role", "status");
     await expect(page.locator("#narration")).not.toBeEmpty();
     expect(await page.locator("#table-host caption").textContent()).toContain(
-      step.cursor >= 10 ? "past the last record" : `cursor at record ${step.cursor * 3}`,
+      step.cursor >= 10 ? "past the last record" : `cursor at record ${step.cursor} (at ${step.cursor * 3})`,
     );
     // The README's picture: a collection inside an insertion, and the freed
     // record it then hands out (later ones free nothing: out of memory).
@@ -731,7 +752,7 @@ test("Save picture gives a standalone SVG with its colours and fonts inside", as
   // Shown on its own, it looks as on the page.
   const viewer = await page.context().newPage();
   await viewer.setContent(svg.replace(/^<\?xml[^>]*>\n/, ""));
-  await expect(viewer.locator("svg title")).toContainText("Garbage: 0.");
+  await expect(viewer.locator("svg title")).toContainText("Garbage: record 0 (at 0).");
   await viewer.screenshot({ path: join(env.PLAYGROUND_RESULTS, "screenshots", "saved-picture.png") });
 });
 
