@@ -1,8 +1,9 @@
 // The picture of a step, drawn: a fresh SVG and a fresh table each time,
 // from the plain data that picture.js lays out. Text goes in as text only.
 
-import { MM_IN_USE } from "./engine.js";
-import { BOX, HEIGHT, STATE_WORDS, WIDTH, badgeOf } from "./picture.js";
+import { NIL } from "./engine.js";
+import { cursorName, recordName } from "./names.js";
+import { STATE_WORDS, badgeOf, markWord } from "./picture.js";
 
 const SVG = "http://www.w3.org/2000/svg";
 
@@ -40,6 +41,11 @@ function defs() {
       s("path", { d: "M0,0 L10,5 L0,10 z", class: "stale-arrowhead" }),
     ),
     s(
+      "marker",
+      { id: "written-arrowhead", ...ARROWHEAD },
+      s("path", { d: "M0,0 L10,5 L0,10 z", class: "written-arrowhead" }),
+    ),
+    s(
       "pattern",
       { id: "hatch", width: 8, height: 8, patternUnits: "userSpaceOnUse", patternTransform: "rotate(45)" },
       s("rect", { width: 8, height: 8, class: "hatch-ground" }),
@@ -48,45 +54,41 @@ function defs() {
   );
 }
 
-// A record's mark as the pool report writes it.
-const markWord = (r) => (r.mark === MM_IN_USE ? "InUse" : "Free");
-
 function record(r) {
-  const x = BOX.x;
-  const { width, height } = BOX;
-  const badge = badgeOf(r);
+  const { x, y, width, height } = r.box;
   const classes = ["record", r.state, r.changed && "changed", r.traced && "traced", r.freed && "freed"];
   return s(
     "g",
     { class: classes.filter(Boolean).join(" "), "data-address": r.address },
-    s("rect", { x, y: r.y, width, height, rx: 5, class: "box" }),
-    s("text", { x: x + 8, y: r.y + 26, class: "address" }, `${r.address}`),
-    s("text", { x: x + 44, y: r.y + 16, class: `${r.key} `.length > 8 ? "field long" : "field" }, `key ${r.key}`),
-    s("text", { x: x + 160, y: r.y + 16, class: "field" }, `next ${r.next}`),
-    s(
-      "text",
-      { x: x + 44, y: r.y + 33, class: "state" },
-      `${markWord(r)} · ${STATE_WORDS[r.state]}`,
-      badge && s("tspan", { class: "badge" }, ` · ${badge}`),
+    s("rect", { x, y, width, height, rx: 5, class: "box" }),
+    ...r.labels.map((l) =>
+      s(
+        "text",
+        { x: l.x, y: l.y, "font-size": l.size, class: l.kind },
+        l.text,
+        l.tail ? s("tspan", { class: "badge" }, l.tail) : null,
+      ),
     ),
   );
 }
 
 // A labelled pointer left of the boxes, at height y; "moved" under its
 // label when it changed at this step.
-function pointer(label, y, className, changed) {
-  const tip = BOX.x - 4;
+function pointer(label, y, className, changed, p) {
   return s(
     "g",
     { class: `pointer ${className}${changed ? " changed" : ""}` },
-    s("text", { x: 4, y: y + 5, class: "pointer-label" }, label),
-    changed ? s("text", { x: 4, y: y + 18, class: "badge" }, "moved") : null,
-    s("line", { x1: 62, y1: y, x2: tip, y2: y, "marker-end": "url(#arrowhead)", class: "pointer-line" }),
+    s("text", { x: 4, y: y + 5, "font-size": p.size, class: "pointer-label" }, label),
+    changed ? s("text", { x: 4, y: y + 18, "font-size": p.badge, class: "badge" }, "moved") : null,
+    s("line", { x1: p.line, y1: y, x2: p.tip, y2: y, "marker-end": "url(#arrowhead)", class: "pointer-line" }),
   );
 }
 
+const ARROWHEADS = { list: "url(#arrowhead)", stale: "url(#stale-arrowhead)", written: "url(#written-arrowhead)" };
+
 // The drawing of one step's layout, with its title for screen readers.
 export function drawPool(picture) {
+  const p = picture.pointer;
   const children = [s("title", { id: "pool-title" }, picture.title), defs()];
   for (const l of picture.links) {
     children.push(
@@ -95,29 +97,39 @@ export function drawPool(picture) {
         class: ["link", l.kind, l.changed && "changed", l.traced && "traced"].filter(Boolean).join(" "),
         "data-from": l.from,
         "data-to": l.to,
-        "marker-end": l.kind === "list" ? "url(#arrowhead)" : "url(#stale-arrowhead)",
+        "marker-end": ARROWHEADS[l.kind],
       }),
     );
   }
   children.push(...picture.records.map(record));
   children.push(
     picture.head.y === null
-      ? s("text", { x: 4, y: 18, class: "pointer-label head" }, "head: −1 (empty list)")
-      : pointer("head", picture.head.y + 12, "head", picture.head.changed),
+      ? s("text", { x: 4, y: 18, "font-size": p.size, class: "pointer-label head" }, "head: −1 (empty list)")
+      : pointer("head", picture.head.y + 12, "head", picture.head.changed, p),
   );
   if (picture.cursor.past) {
     const y = picture.cursor.y + 14;
+    const words = p.narrow
+      ? ["past the last record:", "the next allocation collects"]
+      : ["past the last record: the next allocation collects"];
     children.push(
-      pointer("cursor", y, "cursor", picture.cursor.changed),
-      s("text", { x: BOX.x + 4, y: y + 5, class: "past-end" }, "past the last record: the next allocation collects"),
+      pointer("cursor", y, "cursor", picture.cursor.changed, p),
+      s(
+        "text",
+        { x: p.tip + 8, y: y + 5, "font-size": p.badge, class: "past-end" },
+        ...words.map((w, n) => s("tspan", { x: p.tip + 8, dy: n === 0 ? 0 : p.badge + 3 }, w)),
+      ),
     );
   } else {
-    children.push(pointer("cursor", picture.cursor.y + 28, "cursor", picture.cursor.changed));
+    children.push(pointer("cursor", picture.cursor.y + 28, "cursor", picture.cursor.changed, p));
   }
+  const { width, height } = picture.size;
   return s(
     "svg",
     {
-      viewBox: `0 0 ${WIDTH} ${HEIGHT}`,
+      viewBox: `0 0 ${width} ${height}`,
+      width,
+      height,
       role: "img",
       "aria-labelledby": "pool-title",
       class: "pool",
@@ -130,7 +142,7 @@ export function drawPool(picture) {
 // The same step as a table with the pool report's columns, and the state
 // and the pointers the drawing shows.
 export function drawTable(picture) {
-  const head = el(
+  const columns = el(
     "thead",
     {},
     el(
@@ -161,10 +173,11 @@ export function drawTable(picture) {
       el("td", {}, badge),
     );
   });
+  const head = picture.head.address;
   const caption = el(
     "caption",
     {},
-    `Head ${picture.head.address}; cursor ${picture.cursor.past ? "past the last record" : `at record ${picture.cursor.slot * 3}`}.`,
+    `Head: ${head === NIL ? "-1, the empty list" : recordName(head)}; cursor ${cursorName(picture.cursor.slot)}.`,
   );
-  return el("table", { class: "pool-table" }, caption, head, el("tbody", {}, ...rows));
+  return el("table", { class: "pool-table" }, caption, columns, el("tbody", {}, ...rows));
 }

@@ -11,6 +11,7 @@ import { emptyHistory, grow, redo, replace, undo } from "./history.js";
 import { formatFragment, parseFragment, FRAGMENT_LIMIT } from "./link.js";
 import { collectionOutcome, narrate, readBefore } from "./narration.js";
 import { layout, usedSoFar } from "./picture.js";
+import { consoleUpTo, watchPrint } from "./print.js";
 import {
   firstQuestion,
   guessText,
@@ -25,6 +26,7 @@ import {
   tallyText,
 } from "./predict.js";
 import { QuestionPanel } from "./question_panel.js";
+import { applyScheme } from "./scheme.js";
 import { standaloneSvg } from "./svg_file.js";
 import { commandStep, describeSteps, echoPlaces, sameSteps } from "./timeline.js";
 
@@ -60,6 +62,11 @@ const ui = {
 
 const pane = new ConsolePane(ui.log);
 const reducedMotion = matchMedia("(prefers-reduced-motion: reduce)");
+// The drawing's narrow layout where the screen is narrower than a laptop's,
+// rather than the wide one scaled down; in a course page's frame, only
+// where the frame is as narrow as a phone. Paper gets the wide one.
+const narrowScreen = matchMedia("screen and (max-width: 1179px)");
+const narrowFrame = matchMedia("screen and (max-width: 559px)");
 let engine;
 let player = null;
 let fragmentTimer = null;
@@ -203,7 +210,10 @@ function go(i) {
   const at = state.at;
   const question = asking();
   const revealing = question === null;
-  const picture = layout(view.step(at), state.used[at], aroundStep(at, revealing), { reveal: revealing });
+  const picture = layout(view.step(at), state.used[at], aroundStep(at, revealing), {
+    reveal: revealing,
+    narrow: (state.embed ? narrowFrame : narrowScreen).matches,
+  });
   ui.drawing.replaceChildren(drawPool(picture));
   ui.table.replaceChildren(drawTable(picture));
   const last = view.count - 1;
@@ -422,11 +432,9 @@ function followInLink() {
 const linkFragment = () =>
   formatFragment(state.input, state.at, { predict: ui.predict.checked, scheme: state.scheme, embed: state.embed });
 
-function applyScheme(scheme) {
-  state.scheme = scheme;
-  if (scheme === "system") delete document.documentElement.dataset.scheme;
-  else document.documentElement.dataset.scheme = scheme;
-  if (ui.scheme) ui.scheme.value = scheme;
+function chooseScheme(scheme) {
+  state.scheme = applyScheme(scheme);
+  if (ui.scheme) ui.scheme.value = state.scheme;
 }
 
 // Opens the session in the page's fragment, if it has one: true where it
@@ -443,7 +451,7 @@ function openFragment() {
     say(`${parsed.error} An empty session was opened instead.`, { alert: true });
     return true;
   }
-  applyScheme(parsed.scheme);
+  chooseScheme(parsed.scheme);
   ui.predict.checked = parsed.predict;
   const why = openSession(parsed.input, parsed.step);
   linked = why ? null : parsed.input;
@@ -591,12 +599,18 @@ function wire() {
     showTally();
   });
   ui.scheme?.addEventListener("change", () => {
-    applyScheme(ui.scheme.value);
+    chooseScheme(ui.scheme.value);
     followInLink();
   });
   document.addEventListener("keydown", onKey);
   window.addEventListener("hashchange", openFragment);
   reducedMotion.addEventListener("change", followMotionPreference);
+  for (const query of [narrowScreen, narrowFrame]) {
+    query.addEventListener("change", () => state.view !== null && go(state.at));
+  }
+  watchPrint($("print-console"), () =>
+    state.result === null ? "" : consoleUpTo(state.result, state.echoes, state.at),
+  );
   followMotionPreference();
   $("examples").replaceChildren(
     ...EXAMPLES.map((example) => el("li", {}, el("a", { href: formatFragment(example.input, 0) }, example.title))),
