@@ -31,6 +31,7 @@ export class ConsolePane {
     this.lineHeight = 0;
     this.boxHeight = 0;
     this.spacerTop = 0;
+    this.heightSet = null; // the spacer's height, as last set
     this.everything = false; // the pane's own select-all is the selection
     this.space = el("div", { class: "log-space" });
     this.rows = el("div", { class: "log-rows" });
@@ -49,8 +50,14 @@ export class ConsolePane {
       },
       { passive: true },
     );
+    // A pane shown after being hidden (embed mode, print) is measured
+    // then, and brings the marked step into view.
     new ResizeObserver(() => {
+      const hidden = this.lineHeight === 0;
       this.#measure();
+      if (hidden && this.text !== null && this.marked !== null && this.marked < this.text.steps) {
+        this.#reveal(...this.text.stepLines(this.marked));
+      }
       this.#draw();
     }).observe(log);
     log.addEventListener("keydown", (event) => this.#selectAll(event));
@@ -107,8 +114,9 @@ export class ConsolePane {
     this.lineHeight = probe.getBoundingClientRect().height;
     probe.remove();
     this.boxHeight = this.log.clientHeight;
-    this.spacerTop = this.space.offsetTop;
     this.scrollTop = this.log.scrollTop;
+    const box = this.log.getBoundingClientRect();
+    this.spacerTop = this.space.getBoundingClientRect().top - box.top - this.log.clientTop + this.scrollTop;
   }
 
   // Fractional lines per pixel of scrolling.
@@ -148,9 +156,12 @@ export class ConsolePane {
     this.scrollTop = this.log.scrollTop;
   }
 
+  // Set only when it changes: each setting lays the box out again.
   #setSpacer() {
-    const height = `${this.#spacerHeight()}px`;
-    if (this.space.style.height !== height) this.space.style.height = height;
+    const height = this.#spacerHeight();
+    if (height === this.heightSet) return;
+    this.heightSet = height;
+    this.space.style.height = `${height}px`;
   }
 
   // Everything drawn is stale: a new run or a new cut.
