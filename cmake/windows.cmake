@@ -89,9 +89,11 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
   set(wine bash ${PROJECT_SOURCE_DIR}/cmake/wine.sh ${PROJECT_BINARY_DIR}/wine-prefix)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${wine})
   # For a test that reads what is typed at a console: script gives Wine a
-  # terminal, for which it makes one.
+  # terminal, for which it makes one. The prefix is another: the terminal's
+  # hangup at the end takes Wine's processes in it along, which would pull
+  # the server from under the other tests.
   set(POOLED_LIST_AT_A_CONSOLE bash ${PROJECT_SOURCE_DIR}/cmake/wine.sh --console
-                               ${PROJECT_BINARY_DIR}/wine-prefix)
+                               ${PROJECT_BINARY_DIR}/wine-console-prefix)
 
   # Debian's libgtest-dev has GoogleTest for the host only; its sources
   # build for Windows as well.

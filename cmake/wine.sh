@@ -35,6 +35,11 @@ mkdir -p "$(dirname "$prefix")"
     touch "$prefix/.made"
   fi
 ) 9>"$prefix.lock" || exit 1
+# Wine's server quits three seconds after its last program by default; a
+# program that starts while it winds down can fail in Wine's own code, which
+# a busy machine makes likely between two tests. It stays up a while longer
+# here; where it already runs, this asks nothing.
+wineserver -p15 </dev/null >/dev/null 2>&1
 
 if [ $console -eq 1 ]; then
   # script gives Wine a terminal, for which it makes a console.
