@@ -9,6 +9,7 @@ import { ENGINE_BASE64 } from "./engine_bytes.js";
 import { EXAMPLES } from "./examples.js";
 import { emptyHistory, grow, redo, replace, undo } from "./history.js";
 import { formatFragment, parseFragment, FRAGMENT_LIMIT } from "./link.js";
+import { closeMenusOutside } from "./menus.js";
 import { collectionOutcome, narrate, readBefore } from "./narration.js";
 import { layout, usedSoFar } from "./picture.js";
 import { consoleUpTo, watchPrint } from "./print.js";
@@ -605,6 +606,7 @@ function wire() {
   document.addEventListener("keydown", onKey);
   window.addEventListener("hashchange", openFragment);
   reducedMotion.addEventListener("change", followMotionPreference);
+  closeMenusOutside(document);
   for (const query of [narrowScreen, narrowFrame]) {
     query.addEventListener("change", () => state.view !== null && go(state.at));
   }

@@ -766,11 +766,12 @@ test("an accessibility audit finds nothing, in light and in dark, and a phone an
   for (const scheme of ["light", "dark"]) {
     await page.emulateMedia({ colorScheme: scheme });
     await playground.open(session);
-    await page.getByText("Examples").click();
-    await page.getByText("Help: the commands").click();
     await page.getByLabel("Predict").check();
     await page.getByRole("button", { name: "One step forward" }).click();
     await expect(page.locator("#question")).toBeVisible();
+    // The menus open over the page, Help over the drawing's controls.
+    await page.getByText("Examples").click();
+    await page.getByText("Help", { exact: true }).click();
     await page.evaluate(axe);
     const violations = await page.evaluate(async () => {
       const results = await window.axe.run(document, { resultTypes: ["violations"] });
@@ -778,6 +779,11 @@ test("an accessibility audit finds nothing, in light and in dark, and a phone an
     });
     expect(violations, scheme).toEqual([]);
     await playground.shot(`audit-${scheme}`);
+    // Escape closes the menu that has the focus, a click outside the other.
+    await page.keyboard.press("Escape");
+    await expect(page.locator("details.help")).not.toHaveAttribute("open");
+    await page.locator("#narration").click();
+    await expect(page.locator("details.examples")).not.toHaveAttribute("open");
   }
   // A phone, 360 pixels wide, and a window of 1280 at 200%: the panes
   // stack, nothing spills over, and the session can still be typed.
