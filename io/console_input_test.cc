@@ -5,6 +5,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
+
+// Without min and max as macros, which would break the standard headers
+// (MinGW's C++ library asks for that already; Visual Studio's does not).
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <array>
