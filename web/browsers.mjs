@@ -14,7 +14,10 @@
 //   messages()                what reached the browser console since open, as "kind: text"
 //   close()
 
+import { spawn } from "node:child_process";
+import { once } from "node:events";
 import { writeFileSync } from "node:fs";
+import { createServer } from "node:net";
 
 // Heard in the page itself, from the moment it is ready: errors nobody
 // caught, refused promises and the page's policy blocking something, and,
@@ -98,6 +101,38 @@ export async function launchFirefox({ executablePath, width = 1280, height = 800
   return self;
 }
 
+// WebKitWebDriver on a free port of the loopback address, once it answers;
+// stop() ends it and waits until it has gone.
+async function startWebKitDriver(driverPath) {
+  const probe = createServer().listen(0, "127.0.0.1");
+  await once(probe, "listening");
+  const { port } = probe.address();
+  probe.close();
+  await once(probe, "close");
+  const driver = spawn(driverPath, [`--port=${port}`], { stdio: "ignore" });
+  let failed = null;
+  driver.on("error", (error) => (failed = error));
+  const gone = new Promise((resolve) => driver.on("close", resolve));
+  const address = `http://127.0.0.1:${port}`;
+  const stop = async () => {
+    if (driver.exitCode === null && driver.signalCode === null && !failed) driver.kill();
+    if (!failed) await gone;
+  };
+  const until = Date.now() + readyWithin;
+  for (;;) {
+    try {
+      if ((await fetch(`${address}/status`)).ok) return { address, stop };
+    } catch {
+      // Not listening yet.
+    }
+    if (failed || driver.exitCode !== null || Date.now() > until) {
+      await stop();
+      throw new Error(`WebKitWebDriver did not answer on port ${port}${failed ? `: ${failed.message}` : ""}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 // Debian's WebKitGTK: WebKitWebDriver starts its MiniBrowser, which needs
 // an X display (xvfb-run). This driver offers neither BiDi nor a log of
 // the console, and a script can not run in the page before the page's own
@@ -105,20 +140,18 @@ export async function launchFirefox({ executablePath, width = 1280, height = 800
 // the moment the page is ready; a page whose start fails never gets ready.
 export async function launchWebKit({ driverPath, browserPath, width = 1280, height = 800 }) {
   const { Builder, Key } = await import("selenium-webdriver");
-  const { default: remote } = await import("selenium-webdriver/remote/index.js");
-  const service = new remote.DriverService.Builder(driverPath).setLoopback(true).build();
-  const address = await service.start();
+  const service = await startWebKitDriver(driverPath);
   let driver;
   try {
     driver = await new Builder()
-      .usingServer(address)
+      .usingServer(service.address)
       .withCapabilities({
         browserName: "MiniBrowser",
         "webkitgtk:browserOptions": { binary: browserPath, args: ["--automation"] },
       })
       .build();
   } catch (error) {
-    await service.kill();
+    await service.stop();
     throw error;
   }
   const keys = { Home: Key.HOME, End: Key.END, ArrowRight: Key.ARROW_RIGHT, ArrowLeft: Key.ARROW_LEFT };
@@ -151,7 +184,7 @@ export async function launchWebKit({ driverPath, browserPath, width = 1280, heig
     messages: () => self.evaluate(() => window.__heardByTests ?? []),
     async close() {
       await driver.quit();
-      await service.kill();
+      await service.stop();
     },
   };
   return self;

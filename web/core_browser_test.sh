@@ -77,6 +77,9 @@ mkdir -p "$tests" "$results/screenshots"
 cp "$here/playground.core.mjs" "$here/browsers.mjs" "$tests/"
 ln -s "$packages/node_modules" "$tests/node_modules"
 
+# The X server's key in the results, not in a folder of xvfb-run's own,
+# whose removal has been seen to fail and fail the run.
+[ ${#run[@]} -eq 0 ] || run+=(--auth-file="$results/Xauthority")
 export PLAYGROUND_BROWSER=$browser PLAYGROUND=$work/playground.html PLAYGROUND_RESULTS=$results
 "${run[@]}" bash "$here/../cmake/node_test.sh" -- "$tests/playground.core.mjs"
 status=$?
