@@ -29,7 +29,7 @@ if(WIN32)
     # Linked statically, with MSYS2 as with cmake/mingw-w64.cmake, the
     # program needs no MinGW DLL beside it; and the same sources give the
     # same program: no link time in its header.
-    add_link_options(-static -Wl,--no-insert-timestamp)
+    target_link_options(pooled-list PRIVATE -static -Wl,--no-insert-timestamp)
   endif()
 endif()
 
