@@ -14,7 +14,6 @@
 #   always (configuring stops, naming what is missing), OFF never.
 
 set(POOLED_LIST_WINE_PACKAGES wine wine64)
-set(POOLED_LIST_WINDOWS_DOCUMENTS README.md doc/copyright doc/changelog)
 
 if(WIN32)
   # On Windows a user opens a folder, not /usr: the program and its
