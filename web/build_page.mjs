@@ -8,11 +8,13 @@
 // from "./x.js"` and `export function|const|class` for this.
 //
 // Two modules are made here rather than read: engine_bytes.js, the engine's
-// bytes, and engine_source.js, the text of the source files that the
+// bytes, gzipped (the page unpacks them with DecompressionStream), and
+// engine_source.js, the text of the source files that the
 // engine's actions point into (engine_source.mjs), read from SOURCE_ROOT.
 // Usage: node build_page.mjs ENGINE.wasm OUTPUT.html SOURCE_ROOT FILE...
 
 import { createHash } from "node:crypto";
+import { gzipSync } from "node:zlib";
 import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -30,7 +32,10 @@ const IMPORT = /^import\s*\{([^}]*)\}\s*from\s*"\.\/([\w.]+)";\s*$/gm;
 const EXPORT = /^export\s+(?:async\s+)?(?:function\*?|const|let|class)\s+(\w+)/gm;
 
 const sources = new Map([
-  ["engine_bytes.js", `export const ENGINE_BASE64 = "${readFileSync(enginePath).toString("base64")}";\n`],
+  [
+    "engine_bytes.js",
+    `export const ENGINE_GZIP_BASE64 = "${gzipSync(readFileSync(enginePath), { level: 9 }).toString("base64")}";\n`,
+  ],
   ["engine_source.js", engineSourceModule(sourceRoot, sourceFiles)],
 ]);
 const read = (name) => {
@@ -48,20 +53,39 @@ const visit = (name, path = []) => {
 };
 visit("page.js");
 
+// The page carries its code without the comments on lines of their own and
+// without indentation, which the browser does not need and which would be
+// most of the file: the source tree is where the code is read. No module
+// has a string or template that goes on over a line end, so no line is
+// inside one.
+const lean = (code) =>
+  code
+    .split("\n")
+    .filter((line) => !/^\s*(\/\/.*)?$/.test(line))
+    .map((line) => line.trimStart())
+    .join("\n");
+const leanStyle = (css) =>
+  css
+    .replace(/\/\*[\s\S]*?\*\//g, "")
+    .split("\n")
+    .map((line) => line.trim())
+    .filter((line) => line !== "")
+    .join("\n");
+
 const variable = (name) => `module_${name.replace(/\W/g, "_")}`;
 const bundle = order
   .map((name) => {
-    const code = read(name);
+    const code = lean(read(name));
     const exports = [...code.matchAll(EXPORT)].map((m) => m[1]);
     const body = code
       .replace(IMPORT, (_, names, dependency) => `const {${names}} = ${variable(dependency)};`)
       .replace(/^export\s+/gm, "");
     if (/^\s*(import|export)\b/m.test(body)) throw new Error(`${name}: an import or export this bundler can not read`);
-    return `// ${name}\nconst ${variable(name)} = (() => {\n${body}\nreturn { ${exports.join(", ")} };\n})();\n`;
+    return `const ${variable(name)} = (() => {\n${body}\nreturn { ${exports.join(", ")} };\n})();\n`;
   })
   .join("\n");
 
-const style = readFileSync(join(here, "playground.css"), "utf8");
+const style = leanStyle(readFileSync(join(here, "playground.css"), "utf8"));
 const hash = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
 // The script and the style exactly as they stand between their tags.
 const script = `\n${bundle}\n`;

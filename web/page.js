@@ -5,7 +5,7 @@
 import { ConsolePane } from "./console_pane.js";
 import { drawPool, drawTable, el } from "./draw.js";
 import { instantiateEngine, stepAt } from "./engine.js";
-import { ENGINE_BASE64 } from "./engine_bytes.js";
+import { ENGINE_GZIP_BASE64 } from "./engine_bytes.js";
 import { EXAMPLES } from "./examples.js";
 import { emptyHistory, grow, redo, replace, undo } from "./history.js";
 import { formatFragment, parseFragment, FRAGMENT_LIMIT } from "./link.js";
@@ -104,11 +104,13 @@ const panel = new QuestionPanel(
   { answer: (guess) => settleQuestion(guess), show: () => settleQuestion(null) },
 );
 
-function bytesOfBase64(text) {
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-  return bytes;
+// The engine's bytes, which the page carries gzipped in base64.
+async function engineBytes() {
+  const binary = atob(ENGINE_GZIP_BASE64);
+  const packed = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) packed[i] = binary.charCodeAt(i);
+  const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+  return new Uint8Array(await new Response(unpacked).arrayBuffer());
 }
 
 function say(text, { alert = false } = {}) {
@@ -620,7 +622,7 @@ function wire() {
 }
 
 async function start() {
-  engine = await instantiateEngine(bytesOfBase64(ENGINE_BASE64));
+  engine = await instantiateEngine(await engineBytes());
   wire();
   const linked = openFragment();
   if (!linked) openSession("");
