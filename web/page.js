@@ -207,12 +207,16 @@ function aroundStep(i, revealing) {
 
 // Shows step `i` (clamped): the drawing, the table, the narration, the
 // slider, the console pane and the question panel.
-function go(i) {
+// Right after an answer (`holding`), its verdict stays in the panel and the
+// question after it waits for the next move; the drawing then reveals all
+// but what would answer a collection's question to come.
+function go(i, { holding = false } = {}) {
   const { view } = state;
   state.at = Math.max(0, Math.min(i, view.count - 1));
   const at = state.at;
-  const question = asking();
-  const revealing = question === null;
+  const pending = asking();
+  const question = holding ? null : pending;
+  const revealing = pending === null || (holding && pending.kind !== "collection");
   const picture = layout(view.step(at), state.used[at], aroundStep(at, revealing), {
     reveal: revealing,
     narrow: (state.embed ? narrowFrame : narrowScreen).matches,
@@ -255,7 +259,7 @@ function move(target) {
     go(clamped);
     return;
   }
-  const opening = state.at !== question.step - 1;
+  const opening = panel.question?.step !== question.step;
   go(question.step - 1);
   if (opening) panel.focus();
 }
@@ -279,7 +283,7 @@ function settleQuestion(guess) {
     shown,
     sentence,
   });
-  go(question.step);
+  go(question.step, { holding: true });
   say(sentence);
   showTally();
   // Back on the timeline, where → goes on.

@@ -207,6 +207,7 @@ test("a session of 10,000 commands: the pane draws the lines in view, right at t
     expect(shown.text, what).toBe(output.slice(from, from + shown.text.length));
     expect(shown.lines.length, what).toBeLessThan(150);
     expect(shown.markInView, what).toBe(true);
+    await expect(page.locator('#log .current[aria-current="step"]'), what).toHaveCount(1);
     return shown;
   };
   await slider.focus();
@@ -565,7 +566,7 @@ test("predict mode: no question skipped, nothing told before the answer, the ver
     await noSpoilers(Number(await slider.inputValue()));
     for (const [what, locator] of [
       ["question", question],
-      ["head", page.locator("#drawing .pointer.head")],
+      ["head", page.locator("#drawing .head").first()],
       ["cursor", page.locator("#drawing .pointer.cursor")],
       ...[...Array(10)].map((_, r) => [`record ${r}`, page.locator(`#drawing g.record[data-address="${r * 3}"]`)]),
     ]) {
@@ -636,7 +637,7 @@ test("predict mode: no question skipped, nothing told before the answer, the ver
   await expect(page.locator("body")).toHaveAttribute("data-ready", "true");
   await expect(page.getByLabel("Predict")).toBeChecked();
   await expect(slider).toHaveValue("2");
-  await expect(page.locator("#log kbd")).toHaveText([`${fill}\n`, "d 5\n", "i 11 -1\n"]);
+  expect((await playground.save("Save input")).text).toBe(`${fill}\nd 5\ni 11 -1\n`);
 });
 
 test("predict questions and verdicts at a laptop, a small laptop and a phone, in light and dark", async ({
@@ -652,6 +653,8 @@ test("predict questions and verdicts at a laptop, a small laptop and a phone, in
     for (const scheme of ["light", "dark"]) {
       await page.setViewportSize({ width, height });
       await page.emulateMedia({ colorScheme: scheme });
+      // A fresh page each time, with a tally of its own.
+      await page.goto("about:blank");
       await playground.open(session);
       await expect(page.locator("#question")).toContainText("Which records will it free?");
       await page.screenshot({ path: join(env.PLAYGROUND_RESULTS, "screenshots", `question-${width}-${scheme}.png`) });
