@@ -165,7 +165,10 @@ test("a laptop window holds the question beside the drawing, and then the verdic
       await playground.shot(`question-${width}x${height}-${scheme}`);
       await page.getByRole("button", { name: "record 4 (at 12)", exact: true }).click();
       await page.getByRole("button", { name: "Check" }).click();
+      await expect(page.locator("#verdict")).toHaveText(/^Right: /);
+      if (width !== 1024) await expectInWindow(page, `${width} the collection's verdict`);
       // Then the hand-out right after the collection: the record it freed.
+      await page.getByRole("button", { name: "One step forward" }).click();
       await expect(page.locator("#question")).toContainText("Which one?");
       if (width !== 1024) await expectInWindow(page, `${width} the next question`);
       await page.getByRole("button", { name: "record 4 (at 12)", exact: true }).click();
@@ -176,9 +179,9 @@ test("a laptop window holds the question beside the drawing, and then the verdic
   }
 });
 
-// Runs in the page: each run of text between line ends in the console
-// pane, with the tops of the line boxes it was laid out in. A line the
-// pane wraps has two tops or more.
+// Runs in the page: each row of the console pane that holds text, with the
+// number of lines it was laid out on (1, or 2 for more): a row the pane
+// wraps has a piece that starts a whole line lower.
 function consoleLineTops() {
   const log = document.getElementById("log");
   const height = parseFloat(getComputedStyle(log).lineHeight);
