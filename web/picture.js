@@ -11,8 +11,8 @@ import { cursorName, linkName, recordsName } from "./names.js";
 // Wide: one line of fields and one of state per box. Narrow, for a phone's
 // width: a narrower box with the state's words on lines of their own, and
 // flatter arcs, rather than the wide drawing scaled down to unreadable text.
-// The text sizes and places were checked against DejaVu Sans, the page's
-// font, with room to spare for the widest key and the longest state.
+// picture.test.mjs measures every text against DejaVu Sans, the page's
+// font: the widest key and the longest state fit their boxes in both.
 const GEOMETRIES = {
   wide: {
     top: 30,
