@@ -26,6 +26,7 @@ export class ConsolePane {
     this.text = null;
     this.cut = null; // the last step whose output is shown, null for all
     this.marked = null;
+    this.markedLine = null; // the line whose piece of the marked step has aria-current
     this.drawn = new Map(); // line number → its row, the lines drawn
     this.scrollTop = 0;
     this.lineHeight = 0;
@@ -91,7 +92,12 @@ export class ConsolePane {
     for (const step of [before, at]) if (step !== null) this.#forget(step);
     if (this.text !== null && at !== null && at < this.text.steps) {
       this.#measure(false);
-      this.#reveal(...this.text.stepLines(at));
+      const [first, last] = this.text.stepLines(at);
+      // aria-current once, on the step's first piece: an output that
+      // begins with a line end leaves its first line without one.
+      const begins = this.text.pieces(first, this.cut, at).some((p) => p.step === at && !p.echo);
+      this.markedLine = begins ? first : first + 1;
+      this.#reveal(first, last);
     }
     this.#draw();
   }
@@ -220,7 +226,8 @@ export class ConsolePane {
         row.append(el("kbd", {}, piece.text));
       } else {
         const current = piece.step === this.marked && piece.step >= 0;
-        const attributes = current ? { class: "current", "aria-current": "step" } : {};
+        const first = current && n === this.markedLine && !row.querySelector(".current");
+        const attributes = current ? { class: "current", "aria-current": first ? "step" : null } : {};
         row.append(el("span", { "data-step": piece.step >= 0 ? piece.step : null, ...attributes }, piece.text));
       }
     }
