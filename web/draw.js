@@ -56,7 +56,14 @@ function defs() {
 
 function record(r) {
   const { x, y, width, height } = r.box;
-  const classes = ["record", r.state, r.changed && "changed", r.traced && "traced", r.freed && "freed"];
+  const classes = [
+    "record",
+    r.state,
+    r.changed && "changed",
+    r.traced && "traced",
+    r.freed && "freed",
+    r.touched && "touched",
+  ];
   return s(
     "g",
     { class: classes.filter(Boolean).join(" "), "data-address": r.address },

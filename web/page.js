@@ -2,10 +2,16 @@
 // the step shown and predict mode's log, all in `state`; the DOM is written
 // from it and never read back.
 
+import { actionLabel, narrateAction } from "./action_narration.js";
+import { chainsOf, StepActions } from "./action_view.js";
+import { chainLayout } from "./chain.js";
+import { CodePane } from "./code_pane.js";
 import { ConsolePane } from "./console_pane.js";
+import { drawChain } from "./draw_chain.js";
 import { drawPool, drawTable, el } from "./draw.js";
 import { instantiateEngine, stepAt } from "./engine.js";
 import { ENGINE_GZIP_BASE64 } from "./engine_bytes.js";
+import { ENGINE_SOURCE } from "./engine_source.js";
 import { EXAMPLES } from "./examples.js";
 import { emptyHistory, grow, redo, replace, undo } from "./history.js";
 import { formatFragment, parseFragment, FRAGMENT_LIMIT } from "./link.js";
@@ -26,6 +32,7 @@ import {
   settle,
   tallyText,
 } from "./predict.js";
+import { actionOwner, movePlace, placeOf } from "./places.js";
 import { QuestionPanel } from "./question_panel.js";
 import { applyScheme } from "./scheme.js";
 import { standaloneSvg } from "./svg_file.js";
@@ -59,9 +66,17 @@ const ui = {
   linkText: $("link-text"),
   openFile: $("open-file"),
   scheme: $("scheme"),
+  detail: $("detail"),
+  codeSection: $("code-pane"),
+  chain: $("chain"),
 };
 
 const pane = new ConsolePane(ui.log);
+const codePane = new CodePane(
+  { path: $("code-path"), calls: $("code-calls"), listing: $("code-listing") },
+  ENGINE_SOURCE,
+);
+let stepActions = null; // the engine's actions, once it is there
 const reducedMotion = matchMedia("(prefers-reduced-motion: reduce)");
 // The drawing's narrow layout where the screen is narrower than a laptop's,
 // rather than the wide one scaled down; in a course page's frame, only
@@ -84,6 +99,8 @@ const state = {
   used: null,
   hashes: null, // prefixHashes(bytes), made when a question needs it
   at: 0,
+  act: null, // the action shown after step `at`, 1 to n, or null for the step
+  detail: "read", // how far ← and → go: "command", "read" or "action"
   log: new Map(),
   history: emptyHistory(),
   sent: [], // the lines typed, for ↑ and ↓
@@ -210,26 +227,47 @@ function aroundStep(i, revealing) {
 // Right after an answer (`holding`), its verdict stays in the panel and the
 // question after it waits for the next move; the drawing then reveals all
 // but what would answer a collection's question to come.
-function go(i, { holding = false } = {}) {
+//
+// `act`, where the detail is actions, is the action after step `i` shown:
+// the pool as that action left it, its sentence and its line of code.
+function go(i, { holding = false, act = null } = {}) {
   const { view } = state;
   state.at = Math.max(0, Math.min(i, view.count - 1));
   const at = state.at;
+  const actions = act === null || at === view.count - 1 ? [] : stepActions.after(state.result, at);
+  state.act = act !== null && act >= 1 && act <= actions.length ? act : null;
+  const action = state.act === null ? null : actions[state.act - 1];
+  const before = state.act === null ? null : state.act === 1 ? view.step(at) : actions[state.act - 2];
   const pending = asking();
   const question = holding ? null : pending;
   const revealing = pending === null || (holding && pending.kind !== "collection");
-  const picture = layout(view.step(at), state.used[at], aroundStep(at, revealing), {
-    reveal: revealing,
-    narrow: (state.embed ? narrowFrame : narrowScreen).matches,
-  });
+  const narrow = (state.embed ? narrowFrame : narrowScreen).matches;
+  const around =
+    action === null
+      ? aroundStep(at, revealing)
+      : { previous: before, touched: { record: action.record, field: action.field } };
+  const shownUsed = action === null ? state.used[at] : state.used[at + 1];
+  // Inside a command the pool is drawn as the program holds it, marks and
+  // all: a record just claimed, or one a delete is unlinking, is neither on
+  // the list nor garbage yet. The chain below tells what the head reaches.
+  const picture = layout(action ?? view.step(at), shownUsed, around, { reveal: revealing && action === null, narrow });
   ui.drawing.replaceChildren(drawPool(picture));
   ui.table.replaceChildren(drawTable(picture));
+  showChain(action, revealing, narrow);
   const last = view.count - 1;
-  const text = `Step ${at} of ${last}: ${view.entries[at].label}`;
+  const text =
+    action === null
+      ? `Step ${at} of ${last}: ${view.entries[at].label}`
+      : `Step ${at} of ${last}, ${actionOwner(view, at)}, action ${state.act} of ${actions.length}: ${actionLabel(action)}`;
   ui.slider.value = String(at);
   ui.slider.setAttribute("aria-valuetext", text);
   ui.stepLabel.textContent = text;
-  ui.narration.textContent = narrate(view, at);
-  ui.back.disabled = at === 0;
+  const code = state.detail === "action" ? codePane.show(action) : null;
+  ui.narration.textContent =
+    action === null
+      ? narrate(view, at)
+      : `${narrateAction(action, before, soughtKey(at))} In ${code.name}, line ${code.line}: ${code.text}`;
+  ui.back.disabled = at === 0 && state.act === null;
   ui.forward.disabled = at === last;
   // In predict mode the pane never runs ahead of the step: later output
   // would answer the questions still to come.
@@ -237,6 +275,48 @@ function go(i, { holding = false } = {}) {
   pane.mark(at);
   showQuestion(question);
   followInLink();
+}
+
+// The key that delete looks for, in the command whose actions follow step
+// `at`.
+function soughtKey(at) {
+  const entry = state.view.entries[at + 1];
+  return entry?.command === "d" ? Number(entry.token) : undefined;
+}
+
+// The list as a chain, or, during a sort, the runs it is merging; hidden
+// while a question is open, since following the links from the head is
+// what a collection does.
+function showChain(action, revealing, narrow) {
+  if (!revealing) {
+    ui.chain.replaceChildren(el("p", { class: "chain-hidden" }, "The chain comes back once the question is settled."));
+    return;
+  }
+  const step = action ?? state.view.step(state.at);
+  const chains = action === null ? null : chainsOf(action);
+  const apartLabel = chains === null ? "Not reached (garbage)" : "Elsewhere in the sort";
+  ui.chain.replaceChildren(drawChain(chainLayout(step, { chains, perRow: narrow ? 2 : 4, apartLabel })));
+}
+
+// One move by the detail chosen, ← (-1) or → (+1). Forward, in predict
+// mode, the question before the next step comes first, even before the
+// actions that lead there.
+function stepBy(direction) {
+  const { view } = state;
+  const run = { count: view.count, entries: view.entries, actionCount: (at) => state.result.steps.actions[at] };
+  const place = movePlace(run, { at: state.at, act: state.act }, direction, state.detail);
+  if (place.act === null) {
+    move(place.at);
+    return;
+  }
+  const question = direction > 0 ? asking() : null;
+  if (question !== null) {
+    const opening = panel.question?.step !== question.step;
+    go(state.at, { act: state.act });
+    if (opening) panel.focus();
+    return;
+  }
+  go(place.at, { act: place.act });
 }
 
 function showQuestion(question) {
@@ -437,7 +517,28 @@ function followInLink() {
 }
 
 const linkFragment = () =>
-  formatFragment(state.input, state.at, { predict: ui.predict.checked, scheme: state.scheme, embed: state.embed });
+  formatFragment(state.input, state.at, {
+    predict: ui.predict.checked,
+    scheme: state.scheme,
+    embed: state.embed,
+    detail: state.detail,
+    action: state.act,
+  });
+
+function setDetail(detail) {
+  state.detail = detail;
+  ui.detail.value = detail;
+  ui.codeSection.hidden = detail !== "action";
+  document.body.classList.toggle("detail-action", detail === "action");
+  if (detail !== "action") state.act = null;
+}
+
+function pointAt(address) {
+  for (const node of document.querySelectorAll(".pointed")) node.classList.remove("pointed");
+  if (address === undefined) return;
+  const selector = `#drawing [data-address="${address}"], #chain [data-address="${address}"]`;
+  for (const node of document.querySelectorAll(selector)) node.classList.add("pointed");
+}
 
 function chooseScheme(scheme) {
   state.scheme = applyScheme(scheme);
@@ -460,7 +561,14 @@ function openFragment() {
   }
   chooseScheme(parsed.scheme);
   ui.predict.checked = parsed.predict;
+  setDetail(parsed.detail);
   const why = openSession(parsed.input, parsed.step);
+  if (!why && parsed.action !== null) {
+    const { view } = state;
+    const run = { count: view.count, entries: view.entries, actionCount: (at) => state.result.steps.actions[at] };
+    const place = placeOf(run, state.at, parsed.action);
+    go(place.at, { act: place.act });
+  }
   linked = why ? null : parsed.input;
   if (why) {
     openSession("");
@@ -504,8 +612,8 @@ function onKey(event) {
   if (!here || event.altKey || event.ctrlKey || event.metaKey) return;
   const { at, view } = state;
   const moves = {
-    ArrowLeft: () => at - 1,
-    ArrowRight: () => at + 1,
+    ArrowLeft: () => -1,
+    ArrowRight: () => +1,
     PageUp: () => commandStep(view.entries, at, -1),
     PageDown: () => commandStep(view.entries, at, +1),
     Home: () => 0,
@@ -513,7 +621,8 @@ function onKey(event) {
   };
   if (!(event.key in moves)) return;
   event.preventDefault();
-  move(moves[event.key]());
+  if (event.key === "ArrowLeft" || event.key === "ArrowRight") stepBy(moves[event.key]());
+  else move(moves[event.key]());
 }
 
 // ↑ and ↓ in the Input field bring back the lines typed before.
@@ -598,8 +707,23 @@ function wire() {
   });
   $("copy-link").addEventListener("click", copyLink);
   ui.slider.addEventListener("input", () => move(Number(ui.slider.value)));
-  ui.back.addEventListener("click", () => move(state.at - 1));
-  ui.forward.addEventListener("click", () => move(state.at + 1));
+  ui.back.addEventListener("click", () => stepBy(-1));
+  ui.forward.addEventListener("click", () => stepBy(+1));
+  ui.detail.addEventListener("change", () => {
+    setDetail(ui.detail.value);
+    go(state.at, { act: state.act });
+  });
+  // The same record stands out in the drawing and in the chain when either
+  // is pointed at or has the focus.
+  for (const [on, off] of [
+    ["pointerover", "pointerout"],
+    ["focusin", "focusout"],
+  ]) {
+    for (const host of [ui.drawing, ui.chain]) {
+      host.addEventListener(on, (event) => pointAt(event.target.closest("[data-address]")?.dataset.address));
+      host.addEventListener(off, () => pointAt(undefined));
+    }
+  }
   ui.play.addEventListener("click", play);
   ui.predict.addEventListener("change", () => {
     go(state.at);
@@ -627,6 +751,7 @@ function wire() {
 
 async function start() {
   engine = await instantiateEngine(await engineBytes());
+  stepActions = new StepActions(engine);
   wire();
   const linked = openFragment();
   if (!linked) openSession("");

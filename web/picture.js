@@ -81,7 +81,12 @@ export const markWord = (r) => (r.mark === MM_IN_USE ? "InUse" : "Free");
 // The words that say why a record stands out at a step, or "": what the
 // step did to it, and what the collection next will do.
 export function badgeOf(record) {
-  return [record.freed && "freed", record.changed && !record.freed && "changed", record.traced && "kept"]
+  return [
+    record.touched && "this action",
+    record.freed && "freed",
+    record.changed && !record.freed && !record.touched && "changed",
+    record.traced && "kept",
+  ]
     .filter(Boolean)
     .join(", ");
 }
@@ -110,7 +115,8 @@ export function usedSoFar(steps) {
 //   size:    { width, height }; pointer: where the pointers' labels and lines go
 // What stands out comes from `around`: `previous`, the step before, marks
 // what changed; `collectingNext` traces the chain that the collection after
-// this step will keep; `freed`, at a collection, the records it freed.
+// this step will keep; `freed`, at a collection, the records it freed;
+// `touched`, at an action, { record, field }, what the action touched.
 // `options.narrow` lays it out for a narrow screen. `options.reveal` false
 // shows only what the program itself holds, for a learner who is asked what
 // comes next: marks, keys, links, head and cursor, with no word of which
@@ -134,6 +140,7 @@ export function layout(step, used = (1 << RECORDS) - 1, around = {}, options = {
       changed: was !== undefined && (was.key !== r.key || was.next !== r.next || was.mark !== r.mark),
       traced: reveal && collectingNext && onChain.has(r.address),
       freed: reveal && freed.includes(r.address),
+      touched: around.touched?.record === r.address,
     };
     record.box = { ...g.box, y: record.y };
     record.labels = labelsOf(record, g, reveal);
