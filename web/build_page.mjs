@@ -10,7 +10,8 @@
 // Two modules are made here rather than read: engine_bytes.js, the engine's
 // bytes, gzipped (the page unpacks them with DecompressionStream), and
 // engine_source.js, the text of the source files that the
-// engine's actions point into (engine_source.mjs), read from SOURCE_ROOT.
+// engine's actions point into (engine_source.mjs), read from SOURCE_ROOT,
+// as JSON, gzipped too.
 // Usage: node build_page.mjs ENGINE.wasm OUTPUT.html SOURCE_ROOT FILE...
 
 import { createHash } from "node:crypto";
@@ -19,7 +20,8 @@ import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { engineSourceModule } from "./engine_source.mjs";
+import { engineSource } from "./engine_source.mjs";
+import { tighten } from "./tighten.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [enginePath, outputPath, sourceRoot, ...sourceFiles] = process.argv.slice(2);
@@ -36,7 +38,10 @@ const sources = new Map([
     "engine_bytes.js",
     `export const ENGINE_GZIP_BASE64 = "${gzipSync(readFileSync(enginePath), { level: 9 }).toString("base64")}";\n`,
   ],
-  ["engine_source.js", engineSourceModule(sourceRoot, sourceFiles)],
+  [
+    "engine_source.js",
+    `export const ENGINE_SOURCE_GZIP_BASE64 = "${gzipSync(JSON.stringify(engineSource(sourceRoot, sourceFiles)), { level: 9 }).toString("base64")}";\n`,
+  ],
 ]);
 const read = (name) => {
   if (!sources.has(name)) sources.set(name, readFileSync(join(here, name), "utf8"));
@@ -68,14 +73,14 @@ const leanStyle = (css) =>
   css
     .replace(/\/\*[\s\S]*?\*\//g, "")
     .split("\n")
-    .map((line) => line.trim())
+    .map((line) => line.trim().replace(/: /g, ":").replace(/ \{$/, "{"))
     .filter((line) => line !== "")
-    .join("\n");
+    .join("");
 
 const variable = (name) => `module_${name.replace(/\W/g, "_")}`;
 const bundle = order
   .map((name) => {
-    const code = lean(read(name));
+    const code = tighten(lean(read(name)));
     const exports = [...code.matchAll(EXPORT)].map((m) => m[1]);
     const body = code
       .replace(IMPORT, (_, names, dependency) => `const {${names}} = ${variable(dependency)};`)

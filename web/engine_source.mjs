@@ -48,8 +48,3 @@ export function engineSource(root, files) {
   }
   return source;
 }
-
-// The text of engine_source.js.
-export function engineSourceModule(root, files) {
-  return `export const ENGINE_SOURCE = ${JSON.stringify(engineSource(root, files))};\n`;
-}

@@ -3,6 +3,7 @@
 // from it and never read back.
 
 import { actionLabel, narrateAction } from "./action_narration.js";
+import { actionQuestion, choiceText, judgeAction } from "./action_predict.js";
 import { chainsOf, StepActions } from "./action_view.js";
 import { chainLayout } from "./chain.js";
 import { CodePane } from "./code_pane.js";
@@ -11,7 +12,7 @@ import { drawChain } from "./draw_chain.js";
 import { drawPool, drawTable, el } from "./draw.js";
 import { instantiateEngine, stepAt } from "./engine.js";
 import { ENGINE_GZIP_BASE64 } from "./engine_bytes.js";
-import { ENGINE_SOURCE } from "./engine_source.js";
+import { ENGINE_SOURCE_GZIP_BASE64 } from "./engine_source.js";
 import { EXAMPLES } from "./examples.js";
 import { emptyHistory, grow, redo, replace, undo } from "./history.js";
 import { formatFragment, parseFragment, FRAGMENT_LIMIT } from "./link.js";
@@ -72,10 +73,7 @@ const ui = {
 };
 
 const pane = new ConsolePane(ui.log);
-const codePane = new CodePane(
-  { path: $("code-path"), calls: $("code-calls"), listing: $("code-listing") },
-  ENGINE_SOURCE,
-);
+let codePane = null; // once the source is unpacked
 let stepActions = null; // the engine's actions, once it is there
 const reducedMotion = matchMedia("(prefers-reduced-motion: reduce)");
 // The drawing's narrow layout where the screen is narrower than a laptop's,
@@ -121,13 +119,14 @@ const panel = new QuestionPanel(
   { answer: (guess) => settleQuestion(guess), show: () => settleQuestion(null) },
 );
 
-// The engine's bytes, which the page carries gzipped in base64.
-async function engineBytes() {
-  const binary = atob(ENGINE_GZIP_BASE64);
+// What the page carries gzipped in base64: the engine's bytes, and the
+// source its actions point into.
+async function unpacked(base64) {
+  const binary = atob(base64);
   const packed = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; i++) packed[i] = binary.charCodeAt(i);
-  const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
-  return new Uint8Array(await new Response(unpacked).arrayBuffer());
+  const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
 function say(text, { alert = false } = {}) {
@@ -194,16 +193,35 @@ function showSessionState() {
 }
 
 // The identity of a question of this session (see questionId).
+// An action's question is the step's, with the action's number: the
+// actions after step `at` depend on the input up to the next step.
 function idOf(question) {
   state.hashes ??= prefixHashes(state.bytes);
-  return questionId(question, state.hashes[state.result.steps.inputEnd[question.step]]);
+  const { inputEnd } = state.result.steps;
+  if (question.kind === "action") {
+    return `${questionId(question, state.hashes[inputEnd[question.step + 1]])}:a${question.index}`;
+  }
+  return questionId(question, state.hashes[inputEnd[question.step]]);
 }
 
 const settled = (question) => state.log.has(idOf(question));
 
 // The question open at the step shown, in predict mode; else null.
+// Stepping by action, the one before the next action, once the step's own
+// is settled.
 function asking() {
-  return ui.predict.checked ? openQuestion(state.view, state.at, settled) : null;
+  if (!ui.predict.checked) return null;
+  const question = openQuestion(state.view, state.at, settled);
+  if (question !== null || state.detail !== "action") return question;
+  const inside = actionQuestionAt(state.at, state.act ?? 0);
+  return inside !== null && !settled(inside) ? inside : null;
+}
+
+// The question before action `index` (from 0) after step `at`, or null.
+function actionQuestionAt(at, index) {
+  if (at >= state.view.count - 1 || state.result.steps.actions[at] === 0) return null;
+  const question = actionQuestion(stepActions.after(state.result, at), index, state.view.step(at));
+  return question === null ? null : { ...question, step: at };
 }
 
 // What stands out at step `i`: what changed since the step before, the
@@ -325,7 +343,8 @@ function showQuestion(question) {
     panel.ask(question, state.view.step(question.step).records);
     return;
   }
-  const here = ui.predict.checked ? questionAt(state.view, state.at) : null;
+  const inside = state.act === null ? null : actionQuestionAt(state.at, state.act - 1);
+  const here = !ui.predict.checked ? null : state.act === null ? questionAt(state.view, state.at) : inside;
   panel.showVerdict(here === null ? null : (state.log.get(idOf(here)) ?? null));
 }
 
@@ -349,6 +368,10 @@ function move(target) {
 function settleQuestion(guess) {
   const question = asking();
   if (question === null) return;
+  if (question.kind === "action") {
+    settleActionQuestion(question, guess);
+    return;
+  }
   const shown = guess === null;
   const { right, sentence } = shown
     ? { right: false, sentence: reveal(state.view, question) }
@@ -370,19 +393,45 @@ function settleQuestion(guess) {
   ui.slider.focus({ preventScroll: true });
 }
 
+function settleActionQuestion(question, guess) {
+  const at = question.step;
+  const actions = stepActions.after(state.result, at);
+  const shown = guess === null;
+  const judged = judgeAction(actions, question, shown ? question.answer : guess[0], state.view.step(at), soughtKey(at));
+  const sentence = shown ? `Shown: ${judged.sentence.replace(/^Right: /, "")}` : judged.sentence;
+  state.log = settle(state.log, idOf(question), {
+    step: at,
+    act: question.index + 1,
+    kind: "action",
+    prompt: question.prompt,
+    label: `${actionOwner(state.view, at)}, action ${question.index + 1}`,
+    guess: shown ? null : choiceText(question, guess[0]),
+    answer: choiceText(question, question.answer),
+    right: !shown && judged.right,
+    shown,
+    sentence,
+  });
+  go(at, { act: question.index + 1, holding: true });
+  say(sentence);
+  showTally();
+  ui.slider.focus({ preventScroll: true });
+}
+
 function showTally() {
   const on = ui.predict.checked;
   ui.tally.hidden = !on;
   if (!on) return;
   $("tally-text").textContent = `Predictions: ${tallyText(state.log)}`;
   const items = [...state.log.values()].map((entry) => {
-    const question = questionAt(state.view, entry.step);
+    const question =
+      entry.kind === "action" ? actionQuestionAt(entry.step, entry.act - 1) : questionAt(state.view, entry.step);
     const here = question !== null && state.log.get(idOf(question)) === entry;
+    const place = { "data-step": entry.step, "data-act": entry.act ?? null };
     return el(
       "li",
       {},
       here
-        ? el("button", { type: "button", "data-step": entry.step, class: "link-button" }, logLine(entry))
+        ? el("button", { type: "button", ...place, class: "link-button" }, logLine(entry))
         : `${logLine(entry)} No longer in this session.`,
     );
   });
@@ -691,7 +740,9 @@ function wire() {
   });
   ui.tallyList.addEventListener("click", (event) => {
     const button = event.target.closest("button[data-step]");
-    if (button) go(Number(button.dataset.step));
+    if (!button) return;
+    if (button.dataset.act !== undefined) setDetail("action");
+    go(Number(button.dataset.step), { act: button.dataset.act === undefined ? null : Number(button.dataset.act) });
   });
   $("save-output").addEventListener("click", () => save("pooled-list-output.txt", state.result.output));
   $("save-input").addEventListener("click", () => save("pooled-list-input.txt", state.input));
@@ -750,7 +801,12 @@ function wire() {
 }
 
 async function start() {
-  engine = await instantiateEngine(await engineBytes());
+  const [bytes, source] = await Promise.all([unpacked(ENGINE_GZIP_BASE64), unpacked(ENGINE_SOURCE_GZIP_BASE64)]);
+  engine = await instantiateEngine(bytes);
+  codePane = new CodePane(
+    { path: $("code-path"), calls: $("code-calls"), listing: $("code-listing") },
+    JSON.parse(new TextDecoder().decode(source)),
+  );
   stepActions = new StepActions(engine);
   wire();
   const linked = openFragment();

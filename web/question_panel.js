@@ -35,9 +35,11 @@ export class QuestionPanel {
     const toggles = question.kind === "collection";
     const choice = (label, value) =>
       el("button", { type: "button", "data-choice": value, "aria-pressed": toggles ? "false" : null }, label);
-    const buttons = records.map((r) => choice(recordName(r.address), r.address));
-    buttons.push(toggles ? choice("nothing", "nothing") : choice("none: out of memory", NIL));
-    parts.text.textContent = promptOf(question);
+    const buttons = question.choices
+      ? question.choices.map((c) => choice(c.label, c.value))
+      : records.map((r) => choice(recordName(r.address), r.address));
+    if (!question.choices) buttons.push(toggles ? choice("nothing", "nothing") : choice("none: out of memory", NIL));
+    parts.text.textContent = question.prompt ?? promptOf(question);
     parts.choices.replaceChildren(...buttons);
     parts.choices.hidden = false;
     parts.check.hidden = !toggles;
@@ -57,7 +59,7 @@ export class QuestionPanel {
       parts.section.hidden = true;
       return;
     }
-    parts.text.textContent = promptOf(entry);
+    parts.text.textContent = entry.prompt ?? promptOf(entry);
     parts.choices.replaceChildren();
     parts.choices.hidden = true;
     parts.check.hidden = true;
@@ -78,6 +80,10 @@ export class QuestionPanel {
     const value = button.dataset.choice;
     if (question.kind === "hand-out") {
       this.handlers.answer([Number(value)]);
+      return;
+    }
+    if (question.kind === "action") {
+      this.handlers.answer([/^-?\d+$/.test(value) ? Number(value) : value]);
       return;
     }
     // "nothing" is one choice among the others: choosing it clears the
