@@ -243,11 +243,12 @@ test("a session of 10,000 commands: the pane draws the lines in view, right at t
   // The pane scrolls by keyboard, and the timeline stays where it is.
   const log = page.getByRole("log", { name: "Program output" });
   await log.focus();
-  for (const [key, edge] of [
-    ["Home", (shown) => shown.lines[0] === 0 && output.startsWith(shown.text)],
-    ["End", (shown) => output.endsWith(shown.text)],
+  for (const [key, away, edge] of [
+    ["Home", (l) => l.scrollTop, (shown) => shown.lines[0] === 0 && output.startsWith(shown.text)],
+    ["End", (l) => l.scrollHeight - l.clientHeight - l.scrollTop, (shown) => output.endsWith(shown.text)],
   ]) {
     await page.keyboard.press(key);
+    await expect.poll(() => log.evaluate(away), `${key}: pixels from the edge`).toBeLessThan(1);
     await expect.poll(async () => edge(await page.evaluate(paneWindow)), key).toBe(true);
   }
   await expect(slider).toHaveValue(`${middle}`);
