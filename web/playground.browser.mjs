@@ -262,6 +262,26 @@ test("a session of 10,000 commands: the pane draws the lines in view, right at t
   });
   expect(copied.length).toBeGreaterThan(output.length);
   expect(copied).toBe(await playground.output({ echoes: true }));
+  // A selection from inside one row to inside another copies those lines'
+  // text between its ends.
+  const part = await log.evaluate((pane) => {
+    const rows = [...pane.querySelectorAll(".log-line")].filter((row) => row.textContent.length > 4);
+    const [from, to] = [rows[3], rows[9]];
+    const range = document.createRange();
+    range.setStart(from.firstChild.firstChild, 2);
+    range.setEnd(to.lastChild.firstChild, 1);
+    getSelection().removeAllRanges();
+    getSelection().addRange(range);
+    const clipboardData = new DataTransfer();
+    pane.dispatchEvent(new ClipboardEvent("copy", { clipboardData, bubbles: true, cancelable: true }));
+    const line = (row) => Number(row.dataset.line);
+    const before = to.textContent.length - to.lastChild.textContent.length;
+    return { text: clipboardData.getData("text/plain"), from: line(from), to: line(to), end: before + 1 };
+  });
+  const lines = copied.split("\n");
+  expect(part.text).toBe(
+    [lines[part.from].slice(2), ...lines.slice(part.from + 1, part.to), lines[part.to].slice(0, part.end)].join("\n"),
+  );
 });
 
 test("the long session: output, and the drawing and the table at every step", async ({ playground }) => {
