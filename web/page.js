@@ -207,12 +207,12 @@ function idOf(question) {
 const settled = (question) => state.log.has(idOf(question));
 
 // The question open at the step shown, in predict mode; else null.
-// Stepping by action, the one before the next action, once the step's own
-// is settled.
+// Stepping by action, the questions are the actions' own: the scan's, the
+// walk's, delete's and the merge's take the place of the hand-out and the
+// collection they make up.
 function asking() {
   if (!ui.predict.checked) return null;
-  const question = openQuestion(state.view, state.at, settled);
-  if (question !== null || state.detail !== "action") return question;
+  if (state.detail !== "action") return openQuestion(state.view, state.at, settled);
   const inside = actionQuestionAt(state.at, state.act ?? 0);
   return inside !== null && !settled(inside) ? inside : null;
 }
@@ -353,7 +353,8 @@ function showQuestion(question) {
 function move(target) {
   const { view } = state;
   const clamped = Math.max(0, Math.min(target, view.count - 1));
-  const question = ui.predict.checked && clamped > state.at ? firstQuestion(view, state.at, clamped, settled) : null;
+  const stops = ui.predict.checked && state.detail !== "action" && clamped > state.at;
+  const question = stops ? firstQuestion(view, state.at, clamped, settled) : null;
   if (question === null) {
     go(clamped);
     return;
