@@ -80,6 +80,8 @@ const reducedMotion = matchMedia("(prefers-reduced-motion: reduce)");
 // rather than the wide one scaled down; in a course page's frame, only
 // where the frame is as narrow as a phone. Paper gets the wide one.
 const narrowScreen = matchMedia("screen and (max-width: 1179px)");
+// Below this the panes stack in one column, the question above the drawing.
+const oneColumn = matchMedia("screen and (max-width: 959px)");
 const narrowFrame = matchMedia("screen and (max-width: 559px)");
 let engine;
 let player = null;
@@ -331,7 +333,7 @@ function stepBy(direction) {
   if (question !== null) {
     const opening = panel.question?.step !== question.step;
     go(state.at, { act: state.act });
-    if (opening) panel.focus();
+    if (opening) panel.focus({ bringIntoView: oneColumn.matches });
     return;
   }
   go(place.at, { act: place.act });
@@ -361,7 +363,7 @@ function move(target) {
   }
   const opening = panel.question?.step !== question.step;
   go(question.step - 1);
-  if (opening) panel.focus();
+  if (opening) panel.focus({ bringIntoView: oneColumn.matches });
 }
 
 // Settles the open question with `guess` (addresses), or shows its answer

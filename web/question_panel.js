@@ -69,8 +69,11 @@ export class QuestionPanel {
     parts.section.hidden = false;
   }
 
-  // Moves the focus to the first choice, without scrolling the page.
-  focus() {
+  // Moves the focus to the first choice. A laptop's window holds the
+  // question beside the drawing, so the page stays put; on a narrow screen
+  // the question, which sits right above the drawing, comes to the top.
+  focus({ bringIntoView = false } = {}) {
+    if (bringIntoView) this.parts.section.scrollIntoView({ block: "start" });
     this.parts.choices.querySelector("button")?.focus({ preventScroll: true });
   }
 
