@@ -130,7 +130,7 @@ source web/npm_packages.sh
 if [ -f "$page" ] && { command -v chromium || command -v firefox-esr; } >/dev/null 2>&1 &&
   install_npm_packages "$build/web/npm"; then
   playground_table=$(node bench/playground_bench.mjs "$page" "$build/bench/make_session" \
-    "$build/web/npm/node_modules" "$runs")
+    "$PWD/$build/web/npm/node_modules" "$runs")
 else
   echo "bench/run.sh: the playground is not timed: it needs the playground built, chromium or firefox-esr, and npm"
 fi
