@@ -38,7 +38,9 @@ export function actionQuestion(actions, k, start) {
       const walking = before.kind === "collectionClears" || before.kind === "collectionMarks";
       if (!walking) return null;
       return ask(
-        "The walk from the head goes on. Which record does it mark next, or does it stop?",
+        before.kind === "collectionClears"
+          ? "Every mark is cleared; now the walk from the head marks what the list still reaches. Which record does it mark first, or is there none?"
+          : "The walk from the head goes on. Which record does it mark next, or does it stop?",
         [...options(before.records.map((r) => r.address)), { label: "none: the walk stops", value: NIL }],
         action.kind === "collectionMarks" ? action.record : NIL,
       );
@@ -70,7 +72,17 @@ export function actionQuestion(actions, k, start) {
 export function judgeAction(actions, question, guess, start, sought) {
   const right = guess === question.answer;
   const before = question.index === 0 ? start : actions[question.index - 1];
-  const why = narrateAction(actions[question.index], before, sought);
+  const action = actions[question.index];
+  const said = narrateAction(action, before, sought);
+  // The walk's end is no action of its own: the rewind that follows says
+  // what the walk left, and this says why it stopped.
+  const stop =
+    action.kind === "collectionRewinds"
+      ? before.kind === "collectionClears"
+        ? "the list is empty, so the walk marks nothing. "
+        : `the walk stops: ${recordName(before.record)}, the last it marked, links to −1. `
+      : "";
+  const why = stop + (stop === "" ? said[0].toLowerCase() + said.slice(1) : said);
   return { right, sentence: `${right ? "Right" : "Not quite"}: ${why}` };
 }
 

@@ -7,6 +7,11 @@ import { callPath } from "./action_narration.js";
 import { el } from "./draw.js";
 import { codeOf } from "./source_view.js";
 
+// Comments, and the lines that tell the page what the program does, stand
+// back from the algorithm's own lines.
+const kindOf = (text) =>
+  /^\s*\/\//.test(text) ? " comment" : /^\s*POOL_(ACTION|ACTION_IF|FRAME)\(/.test(text) ? " telling" : "";
+
 export class CodePane {
   // `parts`: the pane's elements (path, calls, listing); `source`, as
   // engine_source.js holds it.
@@ -52,7 +57,7 @@ export class CodePane {
         rows.push(
           el(
             "div",
-            { class: /^\s*\/\//.test(lines[n - 1]) ? "code-line comment" : "code-line", "data-line": n },
+            { class: `code-line${kindOf(lines[n - 1])}`, "data-line": n },
             el("span", { class: "line-number", "aria-hidden": "true" }, `${n}`),
             el("code", {}, lines[n - 1] === "" ? " " : lines[n - 1]),
           ),

@@ -184,12 +184,19 @@ test("predict inside a command: the scan, the walk, delete's link and the merge'
   for (let n = 0; n < 200 && !(await forward.isDisabled()); n++) {
     if (await question.locator("#choices button").count()) {
       const prompt = await page.locator("#question-text").textContent();
+      // Nothing around the question tells its answer: not where this
+      // action leads, nor how many actions are left.
+      await expect(page.locator("#narration")).not.toContainText(/follows its link|walk ends|so the scan/);
+      await expect(page.getByRole("slider", { name: "Timeline" })).not.toHaveAttribute(
+        "aria-valuetext",
+        /action \d+ of \d+/,
+      );
       asked.add(prompt.replace(/record \d+ \(at \d+\)/, "record"));
       if (asked.size === 1 && n > 0) await playground.shot("action-question");
       if (prompt.includes("Does it pass it or claim it?") && !asked.has("shown")) {
         asked.add("shown");
         await page.getByRole("button", { name: "Show me" }).click();
-        await expect(page.locator("#verdict")).toHaveText(/^Shown: The scan looks at /);
+        await expect(page.locator("#verdict")).toHaveText(/^Shown: the scan looks at /);
       } else {
         await question.locator("#choices button").first().click();
         if (await page.locator("#check").isVisible()) await page.getByRole("button", { name: "Check" }).click();
@@ -206,6 +213,7 @@ test("predict inside a command: the scan, the walk, delete's link and the merge'
       "shown",
       "The scan looks at record under the cursor. Does it pass it or claim it?",
       "Delete has found the record to unlink. Which link does it rewrite?",
+      "Every mark is cleared; now the walk from the head marks what the list still reaches. Which record does it mark first, or is there none?",
       "The walk from the head goes on. Which record does it mark next, or does it stop?",
       "The merge compares the heads of its two runs. Which record does it take next?",
     ].sort(),

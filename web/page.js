@@ -99,6 +99,7 @@ const state = {
   used: null,
   hashes: null, // prefixHashes(bytes), made when a question needs it
   at: 0,
+  opened: false, // whether the step shown has just opened a question
   act: null, // the action shown after step `at`, 1 to n, or null for the step
   detail: "read", // how far ← and → go: "command", "read" or "action"
   log: new Map(),
@@ -275,18 +276,24 @@ function go(i, { holding = false, act = null } = {}) {
   ui.table.replaceChildren(drawTable(picture));
   showChain(action, revealing, narrow);
   const last = view.count - 1;
+  // While a question about the next action is open, neither how many
+  // actions there are nor where this one leads may show: either would tell.
+  const asked = question?.kind === "action";
+  const of = asked ? "" : ` of ${actions.length}`;
   const text =
     action === null
       ? `Step ${at} of ${last}: ${view.entries[at].label}`
-      : `Step ${at} of ${last}, ${actionOwner(view, at)}, action ${state.act} of ${actions.length}: ${actionLabel(action)}`;
+      : `Step ${at} of ${last}, ${actionOwner(view, at)}, action ${state.act}${of}: ${actionLabel(action)}`;
   ui.slider.value = String(at);
   ui.slider.setAttribute("aria-valuetext", text);
   ui.stepLabel.textContent = text;
   const code = state.detail === "action" ? codePane.show(action) : null;
-  ui.narration.textContent =
-    action === null
-      ? narrate(view, at)
-      : `${narrateAction(action, before, soughtKey(at))} In ${code.name}, line ${code.line}: ${code.text}`;
+  if (action === null) {
+    ui.narration.textContent = narrate(view, at);
+  } else {
+    const said = asked ? `${capitalised(actionLabel(action))}.` : narrateAction(action, before, soughtKey(at));
+    ui.narration.textContent = `${said} In ${code.name}, line ${code.line}: ${code.text}`;
+  }
   ui.back.disabled = at === 0 && state.act === null;
   ui.forward.disabled = at === last;
   // In predict mode the pane never runs ahead of the step: later output
@@ -296,6 +303,8 @@ function go(i, { holding = false, act = null } = {}) {
   showQuestion(question);
   followInLink();
 }
+
+const capitalised = (text) => text[0].toUpperCase() + text.slice(1);
 
 // The key that delete looks for, in the command whose actions follow step
 // `at`.
@@ -314,7 +323,10 @@ function showChain(action, revealing, narrow) {
   }
   const step = action ?? state.view.step(state.at);
   const chains = action === null ? null : chainsOf(action);
-  const apartLabel = chains === null ? "Not reached (garbage)" : "Elsewhere in the sort";
+  // Inside a command a record can be off the chain for a moment, just
+  // claimed or being unlinked: garbage is a word for between commands.
+  const apartLabel =
+    chains !== null ? "Elsewhere in the sort" : action === null ? "Not reached (garbage)" : "Not reached from the head";
   ui.chain.replaceChildren(drawChain(chainLayout(step, { chains, perRow: narrow ? 2 : 4, apartLabel })));
 }
 
@@ -330,21 +342,22 @@ function stepBy(direction) {
     return;
   }
   const question = direction > 0 ? asking() : null;
-  if (question !== null) {
-    const opening = panel.question?.step !== question.step;
-    go(state.at, { act: state.act });
-    if (opening) panel.focus({ bringIntoView: oneColumn.matches });
-    return;
-  }
-  go(place.at, { act: place.act });
+  go(question !== null ? state.at : place.at, { act: question !== null ? state.act : place.act });
+  focusOpened();
+}
+
+// Where a move has just opened a question, the focus goes to it.
+function focusOpened() {
+  if (state.opened) panel.focus({ bringIntoView: oneColumn.matches });
 }
 
 function showQuestion(question) {
   if (question !== null) {
     pause();
-    panel.ask(question, state.view.step(question.step).records);
+    state.opened = panel.ask(question, state.view.step(question.step).records);
     return;
   }
+  state.opened = false;
   const inside = state.act === null ? null : actionQuestionAt(state.at, state.act - 1);
   const here = !ui.predict.checked ? null : state.act === null ? questionAt(state.view, state.at) : inside;
   panel.showVerdict(here === null ? null : (state.log.get(idOf(here)) ?? null));
@@ -357,13 +370,8 @@ function move(target) {
   const clamped = Math.max(0, Math.min(target, view.count - 1));
   const stops = ui.predict.checked && state.detail !== "action" && clamped > state.at;
   const question = stops ? firstQuestion(view, state.at, clamped, settled) : null;
-  if (question === null) {
-    go(clamped);
-    return;
-  }
-  const opening = panel.question?.step !== question.step;
-  go(question.step - 1);
-  if (opening) panel.focus({ bringIntoView: oneColumn.matches });
+  go(question === null ? clamped : question.step - 1);
+  focusOpened();
 }
 
 // Settles the open question with `guess` (addresses), or shows its answer
@@ -548,21 +556,26 @@ function undoOrRedo(which) {
 // a reload brings them back; one history entry is replaced, not one added
 // per line. Written a moment after the last change. A browser takes tens of
 // milliseconds to write a link of 100 KiB, more as it grows, and this runs
-// after every step: a longer session leaves the address bar without a
-// session rather than with an older one (Copy link and Save input give it);
-// a link that was opened stays while it is the session shown.
+// after every step: a longer session is kept in the history entry's state
+// instead, which a reload brings back too, and leaves the address bar
+// without a session rather than with an older one; a link that was opened
+// stays while it is the session shown.
 const FOLLOW_LIMIT = 16 * 1024;
 let linked = null; // the input of the session in the address bar
 function followInLink() {
   clearTimeout(fragmentTimer);
   fragmentTimer = setTimeout(() => {
     const fragment = state.input.length > FOLLOW_LIMIT ? "" : linkFragment();
+    // Predict mode's log goes along, so that a reload keeps the tally and
+    // a question answered stays answered.
+    const log = [...state.log];
     if (fragment.length > FOLLOW_LIMIT || fragment === "") {
-      if (state.input === linked) return;
-      if (location.hash !== "") history.replaceState(null, "", location.pathname + location.search);
-      linked = null;
-    } else if (fragment !== location.hash) {
-      history.replaceState(null, "", fragment);
+      const kept = { input: state.input, at: state.at, predict: ui.predict.checked, detail: state.detail, log };
+      const address = state.input === linked ? location.href : location.pathname + location.search;
+      history.replaceState(kept, "", address);
+      if (state.input !== linked) linked = null;
+    } else {
+      history.replaceState({ log }, "", fragment);
       linked = state.input;
     }
   }, 150);
@@ -629,6 +642,36 @@ function openFragment() {
     say(parsed.notes.join(" "), { alert: true });
   }
   return true;
+}
+
+// A session too long for the address bar, kept in the history entry's
+// state, comes back on a reload: true where there was one.
+function openKept() {
+  const kept = history.state;
+  if (typeof kept?.input !== "string" || !Number.isSafeInteger(kept.at)) return false;
+  ui.predict.checked = kept.predict === true;
+  setDetail(["command", "read", "action"].includes(kept.detail) ? kept.detail : "read");
+  return openSession(kept.input, kept.at) === null;
+}
+
+// The log that a reload finds in the history entry's state. Its questions
+// are known by the input that led to them, so one of another session is
+// never met; a malformed entry is left out.
+function restoreLog() {
+  const kept = history.state?.log;
+  if (!Array.isArray(kept)) return;
+  const sound = ([id, e]) =>
+    typeof id === "string" &&
+    Number.isSafeInteger(e?.step) &&
+    ["hand-out", "collection", "action"].includes(e.kind) &&
+    [e.label, e.answer, e.sentence].every((t) => typeof t === "string") &&
+    (e.guess === null || typeof e.guess === "string") &&
+    typeof e.right === "boolean" &&
+    typeof e.shown === "boolean" &&
+    (e.kind !== "action" || Number.isSafeInteger(e.act));
+  state.log = new Map(kept.filter((item) => Array.isArray(item) && sound(item)));
+  go(state.at, { act: state.act });
+  showTally();
 }
 
 async function copyLink() {
@@ -812,8 +855,9 @@ async function start() {
   );
   stepActions = new StepActions(engine);
   wire();
-  const linked = openFragment();
+  const linked = openFragment() || openKept();
   if (!linked) openSession("");
+  restoreLog();
   // The Input field has the focus, unless a link opened a step to look at.
   if (!linked || parseFragment(location.hash)?.step === null) ui.line.focus({ preventScroll: true });
   performance.mark("first-drawing");

@@ -169,12 +169,13 @@ export function layout(step, used = (1 << RECORDS) - 1, around = {}, options = {
     }
   } else {
     // Every link a record in use, or once in use, holds: the program keeps
-    // no mark of which of them the list still runs along.
+    // no mark of which of them the list still runs along. A free record's
+    // is stale by its own mark, which the program does keep.
     const before = (slot) => previous?.records[slot].next;
     for (const r of records) {
       if (linked(r) && used & (1 << r.slot)) {
         links.push({
-          ...link(r.address, r.next, "written"),
+          ...link(r.address, r.next, r.mark === MM_IN_USE ? "written" : "stale"),
           changed: previous !== null && before(r.slot) !== r.next,
           traced: false,
         });

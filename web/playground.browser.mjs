@@ -658,6 +658,8 @@ test("predict mode: no question skipped, nothing told before the answer, the ver
   await expect(page.locator("body")).toHaveAttribute("data-ready", "true");
   await expect(page.getByLabel("Predict")).toBeChecked();
   await expect(slider).toHaveValue("2");
+  // The tally too: a question answered stays answered.
+  await expect(page.locator("#tally-text")).toHaveText("Predictions: 11 of 11 right, 1 shown");
   expect((await playground.save("Save input")).text).toBe(`${fill}\nd 5\ni 11 -1\n`);
 });
 
@@ -683,6 +685,14 @@ test("predict questions and verdicts at a laptop, a small laptop and a phone, in
       await page.getByRole("button", { name: "Check" }).click();
       await expect(page.locator("#verdict")).toHaveText(/^Right: /);
       await page.screenshot({ path: join(env.PLAYGROUND_RESULTS, "screenshots", `verdict-${width}-${scheme}.png`) });
+      // The next question, opened by a move, has the focus, and is in the
+      // window however narrow.
+      await page.getByRole("button", { name: "One step forward" }).click();
+      await expect(page.locator("#question")).toContainText("Which one?");
+      await expect(page.locator("#choices button").first()).toBeFocused();
+      const box = await page.locator("#question").boundingBox();
+      expect(box.y, `${width}`).toBeGreaterThanOrEqual(0);
+      expect(box.y + box.height, `${width}`).toBeLessThanOrEqual(height);
     }
   }
 });
@@ -715,6 +725,24 @@ test("the Numbers field: Enter inserts, a negative number is refused there, and 
   await expect(page.locator("#narration")).toHaveText(/The program waits for more input: a command word\.$/);
   await playground.type(["q"]);
   await expect(page.locator("#narration")).toHaveText(/Then q ends the session\.$/);
+});
+
+test("a session too long for the address bar comes back on a reload too, at its step", async ({ playground }) => {
+  const { page } = playground;
+  await playground.open();
+  const session = "i 1 2 3 -1\np\nd 2\nf\n".repeat(800); // 16 KiB and more
+  await page
+    .locator("#open-file")
+    .setInputFiles({ name: "long.txt", mimeType: "text/plain", buffer: Buffer.from(session) });
+  const slider = page.getByRole("slider", { name: "Timeline" });
+  await slider.focus();
+  await page.keyboard.press("Home");
+  await page.keyboard.press("ArrowRight");
+  await page.waitForFunction(() => history.state?.at === 1 && location.hash === "");
+  await page.reload();
+  await expect(page.locator("body")).toHaveAttribute("data-ready", "true");
+  await expect(slider).toHaveValue("1");
+  expect((await playground.save("Save input")).text).toBe(session);
 });
 
 test("Undo brings back a session that an example or New session replaced, and Redo puts it back", async ({
