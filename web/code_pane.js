@@ -13,18 +13,34 @@ const kindOf = (text) =>
   /^\s*\/\//.test(text) ? " comment" : /^\s*POOL_(ACTION|ACTION_IF|FRAME)\(/.test(text) ? " telling" : "";
 
 export class CodePane {
-  // `parts`: the pane's elements (path, calls, listing); `source`, as
-  // engine_source.js holds it.
-  constructor(parts, source) {
+  // `parts`: the pane's elements (path, calls, listing).
+  constructor(parts) {
     this.parts = parts;
-    this.source = source;
+    this.source = null; // as engine_source.js holds it, once unpacked
+    this.asked = null; // the action shown, or to show once the source is here
     this.shown = null; // "file:first" of the function listed
     this.current = null;
   }
 
-  // Shows where `action` happened, or, for null, how to get there.
+  // Takes the source when its promise gives it, and shows the action
+  // asked for meanwhile.
+  whenSource(promise) {
+    promise.then((source) => {
+      this.source = source;
+      if (this.asked !== null) this.show(this.asked);
+    });
+  }
+
+  // Shows where `action` happened, or, for null, how to get there; null
+  // also while the source is still being unpacked, or where `action` has
+  // the line of the action: { name, file, line, text }.
   show(action) {
     const { parts } = this;
+    this.asked = action;
+    if (action !== null && this.source === null) {
+      parts.path.textContent = "The source is being unpacked…";
+      return null;
+    }
     if (action === null) {
       parts.path.textContent = "Step by action to follow the program's own code, line by line.";
       parts.calls.replaceChildren();

@@ -73,7 +73,7 @@ const ui = {
 };
 
 const pane = new ConsolePane(ui.log);
-let codePane = null; // once the source is unpacked
+const codePane = new CodePane({ path: $("code-path"), calls: $("code-calls"), listing: $("code-listing") });
 let stepActions = null; // the engine's actions, once it is there
 const reducedMotion = matchMedia("(prefers-reduced-motion: reduce)");
 // The drawing's narrow layout where the screen is narrower than a laptop's,
@@ -292,7 +292,7 @@ function go(i, { holding = false, act = null } = {}) {
     ui.narration.textContent = narrate(view, at);
   } else {
     const said = asked ? `${capitalised(actionLabel(action))}.` : narrateAction(action, before, soughtKey(at));
-    ui.narration.textContent = `${said} In ${code.name}, line ${code.line}: ${code.text}`;
+    ui.narration.textContent = code === null ? said : `${said} In ${code.name}, line ${code.line}: ${code.text}`;
   }
   ui.back.disabled = at === 0 && state.act === null;
   ui.forward.disabled = at === last;
@@ -659,7 +659,7 @@ function openKept() {
 // never met; a malformed entry is left out.
 function restoreLog() {
   const kept = history.state?.log;
-  if (!Array.isArray(kept)) return;
+  if (!Array.isArray(kept) || kept.length === 0) return;
   const sound = ([id, e]) =>
     typeof id === "string" &&
     Number.isSafeInteger(e?.step) &&
@@ -847,12 +847,11 @@ function wire() {
 }
 
 async function start() {
-  const [bytes, source] = await Promise.all([unpacked(ENGINE_GZIP_BASE64), unpacked(ENGINE_SOURCE_GZIP_BASE64)]);
-  engine = await instantiateEngine(bytes);
-  codePane = new CodePane(
-    { path: $("code-path"), calls: $("code-calls"), listing: $("code-listing") },
-    JSON.parse(new TextDecoder().decode(source)),
-  );
+  // The source is only for the Code pane: the first drawing does not wait
+  // for it.
+  const source = unpacked(ENGINE_SOURCE_GZIP_BASE64).then((bytes) => JSON.parse(new TextDecoder().decode(bytes)));
+  engine = await instantiateEngine(await unpacked(ENGINE_GZIP_BASE64));
+  codePane.whenSource(source);
   stepActions = new StepActions(engine);
   wire();
   const linked = openFragment() || openKept();
