@@ -42,7 +42,7 @@ export class CodePane {
       return null;
     }
     if (action === null) {
-      parts.path.textContent = "Step by action to follow the program's own code, line by line.";
+      parts.path.textContent = "At a step, between actions: → shows the next action and the line that does it.";
       parts.calls.replaceChildren();
       parts.listing.replaceChildren();
       parts.listing.setAttribute("aria-label", "Source");
