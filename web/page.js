@@ -2,10 +2,8 @@
 // the step shown and predict mode's log, all in `state`; the DOM is written
 // from it and never read back.
 
-import { actionLabel, narrateAction } from "./action_narration.js";
 import { actionQuestion, choiceText, judgeAction } from "./action_predict.js";
-import { chainsOf, StepActions } from "./action_view.js";
-import { chainLayout } from "./chain.js";
+import { StepActions } from "./action_view.js";
 import { CodePane } from "./code_pane.js";
 import { ConsolePane } from "./console_pane.js";
 import { drawChain } from "./draw_chain.js";
@@ -17,8 +15,8 @@ import { EXAMPLES } from "./examples.js";
 import { emptyHistory, grow, redo, replace, undo } from "./history.js";
 import { formatFragment, parseFragment, FRAGMENT_LIMIT } from "./link.js";
 import { closeMenusOutside } from "./menus.js";
-import { collectionOutcome, narrate, readBefore } from "./narration.js";
-import { layout, usedSoFar } from "./picture.js";
+import { usedSoFar } from "./picture.js";
+import { placeView } from "./place_view.js";
 import { consoleUpTo, watchPrint } from "./print.js";
 import {
   firstQuestion,
@@ -227,107 +225,43 @@ function actionQuestionAt(at, index) {
   return question === null ? null : { ...question, step: at };
 }
 
-// What stands out at step `i`: what changed since the step before, the
-// chain a collection right after will keep, and what a collection freed.
-// While a question is open only the change: the rest is the page's own
-// working-out, which would tell the answer.
-function aroundStep(i, revealing) {
-  const { view } = state;
-  const step = view.step(i);
-  const previous = i > 0 ? view.step(i - 1) : null;
-  if (!revealing) return { previous };
-  return {
-    previous,
-    collectingNext: i + 1 < view.count && view.step(i + 1).kind === "collection",
-    freed: step.kind === "collection" ? collectionOutcome(readBefore(view, i), step).freed : [],
-  };
-}
-
-// Shows step `i` (clamped): the drawing, the table, the narration, the
-// slider, the console pane and the question panel.
-// Right after an answer (`holding`), its verdict stays in the panel and the
-// question after it waits for the next move; the drawing then reveals all
-// but what would answer a collection's question to come.
-//
-// `act`, where the detail is actions, is the action after step `i` shown:
-// the pool as that action left it, its sentence and its line of code.
+// Shows step `i` (clamped), or with `act` the action after it where the
+// detail is actions: the drawing, the table, the chain, the narration, the
+// slider, the console pane, the Code pane and the question panel. Right
+// after an answer (`holding`), its verdict stays in the panel and the
+// question after it waits for the next move.
 function go(i, { holding = false, act = null } = {}) {
   const { view } = state;
   state.at = Math.max(0, Math.min(i, view.count - 1));
   const at = state.at;
   const actions = act === null || at === view.count - 1 ? [] : stepActions.after(state.result, at);
   state.act = act !== null && act >= 1 && act <= actions.length ? act : null;
-  const action = state.act === null ? null : actions[state.act - 1];
-  const before = state.act === null ? null : state.act === 1 ? view.step(at) : actions[state.act - 2];
   const pending = asking();
-  const question = holding ? null : pending;
-  const revealing = pending === null || (holding && pending.kind !== "collection");
   const narrow = (state.embed ? narrowFrame : narrowScreen).matches;
-  const around =
-    action === null
-      ? aroundStep(at, revealing)
-      : { previous: before, touched: { record: action.record, field: action.field } };
-  const shownUsed = action === null ? state.used[at] : state.used[at + 1];
-  // Inside a command the pool is drawn as the program holds it, marks and
-  // all: a record just claimed, or one a delete is unlinking, is neither on
-  // the list nor garbage yet. The chain below tells what the head reaches.
-  const picture = layout(action ?? view.step(at), shownUsed, around, { reveal: revealing && action === null, narrow });
-  ui.drawing.replaceChildren(drawPool(picture));
-  ui.table.replaceChildren(drawTable(picture));
-  showChain(action, revealing, narrow);
-  const last = view.count - 1;
-  // While a question about the next action is open, neither how many
-  // actions there are nor where this one leads may show: either would tell.
-  const asked = question?.kind === "action";
-  const of = asked ? "" : ` of ${actions.length}`;
-  const text =
-    action === null
-      ? `Step ${at} of ${last}: ${view.entries[at].label}`
-      : `Step ${at} of ${last}, ${actionOwner(view, at)}, action ${state.act}${of}: ${actionLabel(action)}`;
+  const shown = placeView(view, { at, act: state.act, actions, used: state.used, pending, holding, narrow });
+  ui.drawing.replaceChildren(drawPool(shown.picture));
+  ui.table.replaceChildren(drawTable(shown.picture));
+  ui.chain.replaceChildren(
+    shown.chain === null
+      ? el("p", { class: "chain-hidden" }, "The chain comes back once the question is settled.")
+      : drawChain(shown.chain),
+  );
   ui.slider.value = String(at);
-  ui.slider.setAttribute("aria-valuetext", text);
-  ui.stepLabel.textContent = text;
-  const code = state.detail === "action" ? codePane.show(action) : null;
-  if (action === null) {
-    ui.narration.textContent = narrate(view, at);
-  } else {
-    const said = asked ? `${capitalised(actionLabel(action))}.` : narrateAction(action, before, soughtKey(at));
-    ui.narration.textContent = code === null ? said : `${said} In ${code.name}, line ${code.line}: ${code.text}`;
-  }
+  ui.slider.setAttribute("aria-valuetext", shown.label);
+  ui.stepLabel.textContent = shown.label;
+  // The line of code goes with the sentence, so that a screen reader hears
+  // it too.
+  const code = state.detail === "action" ? codePane.show(shown.action) : null;
+  ui.narration.textContent =
+    code === null ? shown.sentence : `${shown.sentence} In ${code.name}, line ${code.line}: ${code.text}`;
   ui.back.disabled = at === 0 && state.act === null;
-  ui.forward.disabled = at === last;
+  ui.forward.disabled = at === view.count - 1;
   // In predict mode the pane never runs ahead of the step: later output
   // would answer the questions still to come.
-  pane.cutAfter?.(ui.predict.checked ? at : null);
+  pane.cutAfter(ui.predict.checked ? at : null);
   pane.mark(at);
-  showQuestion(question);
+  showQuestion(holding ? null : pending);
   followInLink();
-}
-
-const capitalised = (text) => text[0].toUpperCase() + text.slice(1);
-
-// The key that delete looks for, in the command whose actions follow step
-// `at`.
-function soughtKey(at) {
-  const entry = state.view.entries[at + 1];
-  return entry?.command === "d" ? Number(entry.token) : undefined;
-}
-
-// The list as a chain, or, during a sort, the runs it is merging; hidden
-// while a question is open, since following the links from the head is
-// what a collection does.
-function showChain(action, revealing, narrow) {
-  if (!revealing) {
-    ui.chain.replaceChildren(el("p", { class: "chain-hidden" }, "The chain comes back once the question is settled."));
-    return;
-  }
-  const step = action ?? state.view.step(state.at);
-  const chains = action === null ? null : chainsOf(action);
-  // Inside a command a record can be off the chain for a moment, just
-  // claimed or being unlinked: garbage is a word for between commands.
-  const apartLabel =
-    chains !== null ? "Elsewhere in the sort" : action === null ? "Not reached (garbage)" : "Not reached from the head";
-  ui.chain.replaceChildren(drawChain(chainLayout(step, { chains, perRow: narrow ? 2 : 4, apartLabel })));
 }
 
 // One move by the detail chosen, ← (-1) or → (+1). Forward, in predict
@@ -408,7 +342,9 @@ function settleActionQuestion(question, guess) {
   const at = question.step;
   const actions = stepActions.after(state.result, at);
   const shown = guess === null;
-  const judged = judgeAction(actions, question, shown ? question.answer : guess[0], state.view.step(at), soughtKey(at));
+  const entry = state.view.entries[at + 1];
+  const sought = entry?.command === "d" ? Number(entry.token) : undefined;
+  const judged = judgeAction(actions, question, shown ? question.answer : guess[0], state.view.step(at), sought);
   const sentence = shown ? `Shown: ${judged.sentence.replace(/^Right: /, "")}` : judged.sentence;
   state.log = settle(state.log, idOf(question), {
     step: at,
