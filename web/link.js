@@ -94,3 +94,16 @@ export function parseFragment(fragment) {
     notes,
   };
 }
+
+// A session kept in a history entry's state, where its link would be too
+// long: { input, at, predict, detail }, or null where the state holds none
+// that can be read.
+export function parseKept(kept) {
+  if (typeof kept?.input !== "string" || !Number.isSafeInteger(kept.at)) return null;
+  return {
+    input: kept.input,
+    at: Math.max(0, kept.at),
+    predict: kept.predict === true,
+    detail: DETAILS.includes(kept.detail) ? kept.detail : "read",
+  };
+}

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { formatFragment, parseFragment, FRAGMENT_LIMIT } from "./link.js";
+import { formatFragment, parseFragment, parseKept, FRAGMENT_LIMIT } from "./link.js";
 
 const plain = { action: null, embed: false, predict: false, scheme: "system", detail: "read", notes: [] };
 
@@ -63,4 +63,22 @@ test("a fragment whose session can not be read says why", () => {
     [`#input=${"p".repeat(FRAGMENT_LIMIT)}`, /longer than 256 KiB/],
   ];
   for (const [fragment, why] of cases) assert.match(parseFragment(fragment).error, why, fragment.slice(0, 40));
+});
+
+test("a session kept in a history entry's state is read without trusting its shape", () => {
+  assert.deepEqual(parseKept({ input: "p\n", at: 3, predict: true, detail: "action", log: [] }), {
+    input: "p\n",
+    at: 3,
+    predict: true,
+    detail: "action",
+  });
+  assert.deepEqual(parseKept({ input: "p\n", at: -2, predict: "yes", detail: "<b>" }), {
+    input: "p\n",
+    at: 0,
+    predict: false,
+    detail: "read",
+  });
+  for (const kept of [null, undefined, "p", { input: 5, at: 0 }, { input: "p" }, { input: "p", at: 1.5 }]) {
+    assert.equal(parseKept(kept), null, JSON.stringify(kept));
+  }
 });

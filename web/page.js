@@ -13,7 +13,7 @@ import { ENGINE_GZIP_BASE64 } from "./engine_bytes.js";
 import { ENGINE_SOURCE_GZIP_BASE64 } from "./engine_source.js";
 import { EXAMPLES } from "./examples.js";
 import { emptyHistory, grow, redo, replace, undo } from "./history.js";
-import { formatFragment, parseFragment, FRAGMENT_LIMIT } from "./link.js";
+import { formatFragment, parseFragment, parseKept, FRAGMENT_LIMIT } from "./link.js";
 import { closeMenusOutside } from "./menus.js";
 import { usedSoFar } from "./picture.js";
 import { placeView } from "./place_view.js";
@@ -21,6 +21,7 @@ import { consoleUpTo, watchPrint } from "./print.js";
 import {
   firstQuestion,
   guessText,
+  keptLog,
   judge,
   logLine,
   openQuestion,
@@ -583,10 +584,10 @@ function openFragment() {
 // A session too long for the address bar, kept in the history entry's
 // state, comes back on a reload: true where there was one.
 function openKept() {
-  const kept = history.state;
-  if (typeof kept?.input !== "string" || !Number.isSafeInteger(kept.at)) return false;
-  ui.predict.checked = kept.predict === true;
-  setDetail(["command", "read", "action"].includes(kept.detail) ? kept.detail : "read");
+  const kept = parseKept(history.state);
+  if (kept === null) return false;
+  ui.predict.checked = kept.predict;
+  setDetail(kept.detail);
   return openSession(kept.input, kept.at) === null;
 }
 
@@ -594,18 +595,9 @@ function openKept() {
 // are known by the input that led to them, so one of another session is
 // never met; a malformed entry is left out.
 function restoreLog() {
-  const kept = history.state?.log;
-  if (!Array.isArray(kept) || kept.length === 0) return;
-  const sound = ([id, e]) =>
-    typeof id === "string" &&
-    Number.isSafeInteger(e?.step) &&
-    ["hand-out", "collection", "action"].includes(e.kind) &&
-    [e.label, e.answer, e.sentence].every((t) => typeof t === "string") &&
-    (e.guess === null || typeof e.guess === "string") &&
-    typeof e.right === "boolean" &&
-    typeof e.shown === "boolean" &&
-    (e.kind !== "action" || Number.isSafeInteger(e.act));
-  state.log = new Map(kept.filter((item) => Array.isArray(item) && sound(item)));
+  const log = keptLog(history.state?.log);
+  if (log.size === 0) return;
+  state.log = log;
   go(state.at, { act: state.act });
   showTally();
 }
@@ -618,7 +610,7 @@ async function copyLink() {
     });
     return;
   }
-  history.replaceState(null, "", fragment);
+  history.replaceState(history.state, "", fragment);
   const link = location.href;
   const local = location.protocol === "file:";
   const where = local ? " Opened from disk, such a link works only where this same file is." : "";

@@ -121,6 +121,23 @@ export function settle(log, id, entry) {
   return next;
 }
 
+// A log kept in a history entry's state, as [id, entry] pairs: what a
+// reload brings back. An entry of the wrong shape is left out; a question
+// of another session is never met, since its id names the input.
+export function keptLog(pairs) {
+  if (!Array.isArray(pairs)) return new Map();
+  const sound = ([id, e]) =>
+    typeof id === "string" &&
+    Number.isSafeInteger(e?.step) &&
+    ["hand-out", "collection", "action"].includes(e.kind) &&
+    [e.label, e.answer, e.sentence].every((t) => typeof t === "string") &&
+    (e.guess === null || typeof e.guess === "string") &&
+    typeof e.right === "boolean" &&
+    typeof e.shown === "boolean" &&
+    (e.kind !== "action" || Number.isSafeInteger(e.act));
+  return new Map(pairs.filter((pair) => Array.isArray(pair) && pair.length === 2 && sound(pair)));
+}
+
 // { right, wrong, shown } over the log.
 export function tallyOf(log) {
   const tally = { right: 0, wrong: 0, shown: 0 };
