@@ -33,6 +33,15 @@ function wellFormed(text) {
   return text.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, "\ufffd");
 }
 
+// A field's text as its sender wrote it, where it decodes.
+function decoded(text) {
+  try {
+    return decodeURIComponent(text);
+  } catch {
+    return text;
+  }
+}
+
 // A whole number as a link may write it, clamped below at 0; null where it
 // is not one. A step out of range is where the timeline ends, not an error.
 function count(text) {
@@ -80,7 +89,9 @@ export function parseFragment(fragment) {
     if (!fields.has(name)) return fallback;
     const value = fields.get(name);
     if (values.includes(value)) return value;
-    notes.push(`The link's ${name} "${value.slice(0, 20)}" is not one of ${values.join(", ")}, so it was left out.`);
+    notes.push(
+      `The link's ${name} "${decoded(value).slice(0, 20)}" is not one of ${values.join(", ")}, so it was left out.`,
+    );
     return fallback;
   };
   return {

@@ -37,7 +37,7 @@ test("a step out of range is clamped, and a field that can not be read is left o
     ["#input=p&step=", { step: null, notes: ["The link's step is not a whole number, so it was left out."] }],
     [
       "#input=p&step=2&scheme=%3Cb%3E",
-      { step: 2, notes: ['The link\'s scheme "%3Cb%3E" is not one of system, light, dark, so it was left out.'] },
+      { step: 2, notes: ['The link\'s scheme "<b>" is not one of system, light, dark, so it was left out.'] },
     ],
     [
       "#input=p&detail=all&action=x",

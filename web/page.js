@@ -12,7 +12,7 @@ import { instantiateEngine, stepAt } from "./engine.js";
 import { ENGINE_GZIP_BASE64 } from "./engine_bytes.js";
 import { ENGINE_SOURCE_GZIP_BASE64 } from "./engine_source.js";
 import { EXAMPLES } from "./examples.js";
-import { emptyHistory, grow, redo, replace, undo } from "./history.js";
+import { emptyHistory, grow, lastCommand, redo, replace, undo } from "./history.js";
 import { formatFragment, parseFragment, parseKept, FRAGMENT_LIMIT } from "./link.js";
 import { closeMenusOutside } from "./menus.js";
 import { usedSoFar } from "./picture.js";
@@ -191,6 +191,7 @@ function showSessionState() {
       : "The program waits for a command word.";
   ui.slider.max = String(state.view.count - 1);
   $("redo").disabled = state.history.redo.length === 0;
+  $("undo").disabled = state.history.replaced.length === 0 && lastCommand(state.bytes, state.result) === null;
   showTally();
 }
 
@@ -487,6 +488,9 @@ function undoOrRedo(which) {
     move(state.view.count - 1);
   }
   say(which === "undo" ? "Undone." : "Redone.");
+  // A button that has just done its last leaves the focus to the other.
+  const [pressed, other] = which === "undo" ? ["undo", "redo"] : ["redo", "undo"];
+  if ($(pressed).disabled && !$(other).disabled) $(other).focus();
 }
 
 // The address bar follows the session, the step and the settings, so that
