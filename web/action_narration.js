@@ -118,7 +118,7 @@ const SENTENCES = {
       : `The sort is done: the head moves to ${recordName(a.head)}, the record with the smallest key; every key stays in its record, only links moved.`,
 };
 
-const capitalised = (text) => text[0].toUpperCase() + text.slice(1);
+export const capitalised = (text) => text[0].toUpperCase() + text.slice(1);
 
 // The sentence for `action`, given the state before it. `sought` is the key
 // that delete looks for, where it is known.

@@ -67,10 +67,11 @@ export function actionQuestion(actions, k, start) {
   }
 }
 
-// Judges a guess (one value of the question's choices): { right, sentence },
-// the sentence being the action's own, which says why.
+// Judges a guess (one value of the question's choices), or shows the
+// answer where `guess` is null ("Show me"): { right, sentence }, the
+// sentence being the action's own, which says why.
 export function judgeAction(actions, question, guess, start, sought) {
-  const right = guess === question.answer;
+  const right = guess !== null && guess === question.answer;
   const before = question.index === 0 ? start : actions[question.index - 1];
   const action = actions[question.index];
   const said = narrateAction(action, before, sought);
@@ -83,7 +84,7 @@ export function judgeAction(actions, question, guess, start, sought) {
         : `the walk stops: ${recordName(before.record)}, the last it marked, links to −1. `
       : "";
   const why = stop + (stop === "" ? said[0].toLowerCase() + said.slice(1) : said);
-  return { right, sentence: `${right ? "Right" : "Not quite"}: ${why}` };
+  return { right, sentence: `${guess === null ? "Shown" : right ? "Right" : "Not quite"}: ${why}` };
 }
 
 // The answer in words, as the choices name it.

@@ -134,6 +134,9 @@ export async function instantiateEngine(bytes) {
   return { limits, run, actions };
 }
 
+// A column of the module's memory, copied out of it.
+const copied = (memory, Type, pointer, length) => new Type(memory, pointer, length).slice();
+
 // The steps of the last run, one typed array per field, copied out of the
 // module's memory. Step i's records are entries i*RECORDS to i*RECORDS+9 of
 // key, next and mark, in address order; cursor is a slot (0 to 10, 10 past
@@ -141,7 +144,7 @@ export async function instantiateEngine(bytes) {
 // written before the step.
 function copySteps(memory, e) {
   const count = e.stepCount();
-  const column = (Type, pointer, length) => new Type(memory, pointer, length).slice();
+  const column = (Type, pointer, length) => copied(memory, Type, pointer, length);
   return {
     count,
     kind: column(Uint8Array, e.stepKind(), count),
@@ -168,7 +171,7 @@ function copySteps(memory, e) {
 // and mark.
 function copyActions(memory, e, from, to) {
   const count = e.actionCount();
-  const column = (Type, pointer, length) => new Type(memory, pointer, length).slice();
+  const column = (Type, pointer, length) => copied(memory, Type, pointer, length);
   const text = (pointer) => {
     const bytes = new Uint8Array(memory, pointer);
     return new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0)));

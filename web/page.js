@@ -16,7 +16,7 @@ import { emptyHistory, grow, lastCommand, redo, replace, undo } from "./history.
 import { formatFragment, parseFragment, parseKept, FRAGMENT_LIMIT } from "./link.js";
 import { closeMenusOutside } from "./menus.js";
 import { usedSoFar } from "./picture.js";
-import { placeView } from "./place_view.js";
+import { placeView, soughtKey } from "./place_view.js";
 import { consoleUpTo, watchPrint } from "./print.js";
 import {
   firstQuestion,
@@ -266,13 +266,18 @@ function go(i, { holding = false, act = null } = {}) {
   followInLink();
 }
 
+// The session as places.js takes it.
+const placesRun = () => ({
+  count: state.view.count,
+  entries: state.view.entries,
+  actionCount: (at) => state.result.steps.actions[at],
+});
+
 // One move by the detail chosen, ← (-1) or → (+1). Forward, in predict
 // mode, the question before the next step comes first, even before the
 // actions that lead there.
 function stepBy(direction) {
-  const { view } = state;
-  const run = { count: view.count, entries: view.entries, actionCount: (at) => state.result.steps.actions[at] };
-  const place = movePlace(run, { at: state.at, act: state.act }, direction, state.detail);
+  const place = movePlace(placesRun(), { at: state.at, act: state.act }, direction, state.detail);
   if (place.act === null) {
     move(place.at);
     return;
@@ -315,55 +320,47 @@ function move(target) {
 function settleQuestion(guess) {
   const question = asking();
   if (question === null) return;
-  if (question.kind === "action") {
-    settleActionQuestion(question, guess);
-    return;
-  }
-  const shown = guess === null;
-  const { right, sentence } = shown
-    ? { right: false, sentence: reveal(state.view, question) }
-    : judge(state.view, question, guess);
-  state.log = settle(state.log, idOf(question), {
-    step: question.step,
-    kind: question.kind,
-    label: state.view.entries[question.step].label,
-    guess: shown ? null : guessText(question, guess),
-    answer: guessText(question, question.answer),
-    right,
-    shown,
-    sentence,
-  });
-  go(question.step, { holding: true });
-  say(sentence);
+  const entry = question.kind === "action" ? actionVerdict(question, guess) : stepVerdict(question, guess);
+  state.log = settle(state.log, idOf(question), { ...entry, shown: guess === null });
+  go(entry.step, { act: entry.act ?? null, holding: true });
+  say(entry.sentence);
   showTally();
   // Back on the timeline, where → goes on.
   ui.slider.focus({ preventScroll: true });
 }
 
-function settleActionQuestion(question, guess) {
+// The log's entry for a hand-out's or a collection's question.
+function stepVerdict(question, guess) {
+  const { right, sentence } =
+    guess === null ? { right: false, sentence: reveal(state.view, question) } : judge(state.view, question, guess);
+  return {
+    step: question.step,
+    kind: question.kind,
+    label: state.view.entries[question.step].label,
+    guess: guess === null ? null : guessText(question, guess),
+    answer: guessText(question, question.answer),
+    right,
+    sentence,
+  };
+}
+
+// The log's entry for a question before an action.
+function actionVerdict(question, guess) {
   const at = question.step;
   const actions = stepActions.after(state.result, at);
-  const shown = guess === null;
-  const entry = state.view.entries[at + 1];
-  const sought = entry?.command === "d" ? Number(entry.token) : undefined;
-  const judged = judgeAction(actions, question, shown ? question.answer : guess[0], state.view.step(at), sought);
-  const sentence = shown ? `Shown: ${judged.sentence.replace(/^Right: /, "")}` : judged.sentence;
-  state.log = settle(state.log, idOf(question), {
+  const value = guess === null ? null : guess[0];
+  const { right, sentence } = judgeAction(actions, question, value, state.view.step(at), soughtKey(state.view, at));
+  return {
     step: at,
     act: question.index + 1,
     kind: "action",
     prompt: question.prompt,
     label: `${actionOwner(state.view, at)}, action ${question.index + 1}`,
-    guess: shown ? null : choiceText(question, guess[0]),
+    guess: value === null ? null : choiceText(question, value),
     answer: choiceText(question, question.answer),
-    right: !shown && judged.right,
-    shown,
+    right,
     sentence,
-  });
-  go(at, { act: question.index + 1, holding: true });
-  say(sentence);
-  showTally();
-  ui.slider.focus({ preventScroll: true });
+  };
 }
 
 function showTally() {
@@ -570,9 +567,7 @@ function openFragment() {
   setDetail(parsed.detail);
   const why = openSession(parsed.input, parsed.step);
   if (!why && parsed.action !== null) {
-    const { view } = state;
-    const run = { count: view.count, entries: view.entries, actionCount: (at) => state.result.steps.actions[at] };
-    const place = placeOf(run, state.at, parsed.action);
+    const place = placeOf(placesRun(), state.at, parsed.action);
     go(place.at, { act: place.act });
   }
   linked = why ? null : parsed.input;

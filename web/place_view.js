@@ -3,14 +3,12 @@
 // read, and the sentence. Here too is what a question hides: while one is
 // open, nothing shown may tell its answer. Pure: no DOM here.
 
-import { actionLabel, narrateAction } from "./action_narration.js";
+import { actionLabel, capitalised, narrateAction } from "./action_narration.js";
 import { chainsOf } from "./action_view.js";
 import { chainLayout } from "./chain.js";
 import { collectionOutcome, narrate, readBefore } from "./narration.js";
 import { layout } from "./picture.js";
 import { actionOwner } from "./places.js";
-
-const capitalised = (text) => text[0].toUpperCase() + text.slice(1);
 
 // What stands out at step `i`: what changed since the step before, the
 // chain a collection right after will keep, and what a collection freed.
@@ -29,7 +27,7 @@ function aroundStep(view, i, revealing) {
 
 // The key that delete looks for, in the command whose actions follow step
 // `at`.
-function soughtKey(view, at) {
+export function soughtKey(view, at) {
   const entry = view.entries[at + 1];
   return entry?.command === "d" ? Number(entry.token) : undefined;
 }
