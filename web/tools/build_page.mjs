@@ -1,0 +1,120 @@
+// Puts the playground into one file: the page's HTML with its styles, its
+// ES modules and the engine's bytes inside it, and a Content-Security-Policy
+// that lets nothing else run or load.
+//
+// Each module becomes a function whose result is its exports, in an order
+// where every module comes after those it imports; an import becomes a
+// destructuring of that result. The modules keep to plain `import { ... }
+// from "./x.js"` (or "../folder/x.js") and `export function|const|class`
+// for this. A module is known by its path under web/.
+//
+// Two modules are made here rather than read: engine/engine_bytes.js, the engine's
+// bytes, gzipped (the page unpacks them with DecompressionStream), and
+// engine/engine_source.js, the text of the source files that the
+// engine's actions point into (engine_source.mjs), read from SOURCE_ROOT,
+// as JSON, gzipped too.
+// Usage: node build_page.mjs ENGINE.wasm OUTPUT.html SOURCE_ROOT FILE...
+
+import { createHash } from "node:crypto";
+import { gzipSync } from "node:zlib";
+import { readFileSync, writeFileSync } from "node:fs";
+import { dirname, join, posix } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { engineSource } from "./engine_source.mjs";
+import { tighten } from "./tighten.mjs";
+
+const web = join(dirname(fileURLToPath(import.meta.url)), "..");
+const [enginePath, outputPath, sourceRoot, ...sourceFiles] = process.argv.slice(2);
+if (!enginePath || !outputPath || !sourceRoot || sourceFiles.length === 0) {
+  console.error("usage: node build_page.mjs ENGINE.wasm OUTPUT.html SOURCE_ROOT FILE...");
+  process.exit(2);
+}
+
+const IMPORT = /^import\s*\{([^}]*)\}\s*from\s*"(\.\.?\/[\w./]+)";\s*$/gm;
+const EXPORT = /^export\s+(?:async\s+)?(?:function\*?|const|let|class)\s+(\w+)/gm;
+
+const sources = new Map([
+  [
+    "engine/engine_bytes.js",
+    `export const ENGINE_GZIP_BASE64 = "${gzipSync(readFileSync(enginePath), { level: 9 }).toString("base64")}";\n`,
+  ],
+  [
+    "engine/engine_source.js",
+    `export const ENGINE_SOURCE_GZIP_BASE64 = "${gzipSync(JSON.stringify(engineSource(sourceRoot, sourceFiles)), { level: 9 }).toString("base64")}";\n`,
+  ],
+]);
+const read = (name) => {
+  if (!sources.has(name)) sources.set(name, readFileSync(join(web, name), "utf8"));
+  return sources.get(name);
+};
+// The path under web/ of what module `from` imports as `specifier`.
+const resolve = (from, specifier) => posix.normalize(posix.join(posix.dirname(from), specifier));
+
+// Depth first from the page's own module, so dependencies come first.
+const order = [];
+const visit = (name, path = []) => {
+  if (order.includes(name)) return;
+  if (path.includes(name)) throw new Error(`import cycle: ${[...path, name].join(" → ")}`);
+  for (const [, , specifier] of read(name).matchAll(IMPORT)) visit(resolve(name, specifier), [...path, name]);
+  order.push(name);
+};
+visit("ui/page.js");
+
+// The page carries its code without the comments on lines of their own and
+// without indentation, which the browser does not need and which would be
+// most of the file: the source tree is where the code is read. No module
+// has a string or template that goes on over a line end, so no line is
+// inside one.
+const lean = (code) =>
+  code
+    .split("\n")
+    .filter((line) => !/^\s*(\/\/.*)?$/.test(line))
+    .map((line) => line.trimStart())
+    .join("\n");
+const leanStyle = (css) =>
+  css
+    .replace(/\/\*[\s\S]*?\*\//g, "")
+    .split("\n")
+    .map((line) => line.trim().replace(/: /g, ":").replace(/ \{$/, "{"))
+    .filter((line) => line !== "")
+    .join("");
+
+// A module's exports are known by its place in the order: short names,
+// which the page carries at every import.
+const variable = (name) => `module${order.indexOf(name)}`;
+const bundle = order
+  .map((name) => {
+    const code = tighten(lean(read(name)));
+    const exports = [...code.matchAll(EXPORT)].map((m) => m[1]);
+    const body = code
+      .replace(IMPORT, (_, names, specifier) => `const {${names}} = ${variable(resolve(name, specifier))};`)
+      .replace(/^export\s+/gm, "");
+    if (/^\s*(import|export)\b/m.test(body)) throw new Error(`${name}: an import or export this bundler can not read`);
+    return `const ${variable(name)} = (() => {\n${body}\nreturn { ${exports.join(", ")} };\n})();\n`;
+  })
+  .join("\n");
+
+const style = leanStyle(readFileSync(join(web, "ui/playground.css"), "utf8"));
+const hash = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
+// The script and the style exactly as they stand between their tags.
+const script = `\n${bundle}\n`;
+const css = `\n${style}\n`;
+const policy = [
+  "default-src 'none'",
+  `script-src ${hash(script)} 'wasm-unsafe-eval'`,
+  `style-src ${hash(css)}`,
+  "img-src data:",
+  "base-uri 'none'",
+  "form-action 'none'",
+].join("; ");
+
+const template = readFileSync(join(web, "ui/playground.html"), "utf8");
+const page = template
+  .replace(/<style>\s*@STYLE@\s*<\/style>/, () => `<style>${css}</style>`)
+  .replace(/<script type="module">\s*@SCRIPT@\s*<\/script>/, () => `<script type="module">${script}</script>`)
+  .replace("@CSP@", () => policy);
+if (page.includes("@STYLE@") || page.includes("@SCRIPT@") || page.includes("@CSP@")) {
+  throw new Error("the template's places for the style, the script and the policy were not all filled");
+}
+writeFileSync(outputPath, page);
