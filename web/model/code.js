@@ -50,3 +50,13 @@ export function codeOf(source, action) {
   });
   return frames;
 }
+
+// The line that did `action`, in the function it ran in: { name, file,
+// line, text }, `text` the line without its indentation; null where the
+// source lacks the function.
+export function actionLine(source, action) {
+  const inner = codeOf(source, action).at(-1);
+  if (inner === undefined) return null;
+  const text = source[inner.file].lines[inner.line - 1] ?? "";
+  return { name: inner.name, file: inner.file, line: inner.line, text: text.trim() };
+}

@@ -7,7 +7,7 @@ import { actionLabel, capitalised, narrateAction } from "./action_narration.js";
 import { chainLayout, chainsOf } from "./chain_picture.js";
 import { collectionOutcome, narrate, readBefore } from "./narration.js";
 import { layout } from "./pool_picture.js";
-import { actionOwner } from "./timeline.js";
+import { actionOwner, soughtKey } from "./timeline.js";
 
 // What stands out at step `i`: what changed since the step before, the
 // chain a collection right after will keep, and what a collection freed.
@@ -22,13 +22,6 @@ function aroundStep(view, i, revealing) {
     collectingNext: i + 1 < view.count && view.step(i + 1).kind === "collection",
     freed: step.kind === "collection" ? collectionOutcome(readBefore(view, i), step).freed : [],
   };
-}
-
-// The key that delete looks for, in the command whose actions follow step
-// `at`.
-export function soughtKey(view, at) {
-  const entry = view.entries[at + 1];
-  return entry?.command === "d" ? Number(entry.token) : undefined;
 }
 
 // The place `at` (a step) and `act` (null, or the number of an action of

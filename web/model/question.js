@@ -1,10 +1,13 @@
 // Predict mode: the steps that ask the learner first, their right answers,
-// how a guess is judged, and the record of what was asked. Pure; a run is as
-// narration.js has it.
+// how a guess is judged, which question is open at a place, and what the
+// log keeps of a settled one. Pure; a run is as narration.js has it, a
+// session as session.js makes it.
 
+import { actionQuestion, choiceText, judgeAction } from "./action_question.js";
 import { NIL } from "../engine/engine.js";
 import { collectionOutcome, handOut, readBefore } from "./narration.js";
 import { recordName, recordsName, slotName } from "./names.js";
+import { actionOwner, soughtKey } from "./timeline.js";
 
 // The question before step `i`, or null: before a collection, which records
 // it will free; before an insertion of a key, which record the pool will
@@ -122,4 +125,96 @@ export function prefixHashes(bytes) {
     hashes[i + 1] = h;
   }
   return hashes;
+}
+
+// The hashes of a session's input, made when a question first needs them.
+const hashes = new WeakMap();
+function prefixHash(session, length) {
+  if (!hashes.has(session.bytes)) hashes.set(session.bytes, prefixHashes(session.bytes));
+  return hashes.get(session.bytes)[length];
+}
+
+// The identity of a question of `session` (see questionId). An action's
+// question is the step's, with the action's number: the actions after step
+// `at` depend on the input up to the next step.
+export function identityOf(session, question) {
+  const { inputEnd } = session.result.steps;
+  if (question.kind === "action") {
+    return `${questionId(question, prefixHash(session, inputEnd[question.step + 1]))}:a${question.index}`;
+  }
+  return questionId(question, prefixHash(session, inputEnd[question.step]));
+}
+
+// The question before action `index` (from 0) of those after step `at`, or
+// null; `actionsAfter(at)` gives those actions.
+export function actionQuestionAt(session, actionsAfter, at, index) {
+  const { view, result } = session;
+  if (at >= view.count - 1 || result.steps.actions[at] === 0) return null;
+  const question = actionQuestion(actionsAfter(at), index, view.step(at));
+  return question === null ? null : { ...question, step: at };
+}
+
+// The question open at `place` ({ at, act }) in predict mode, not settled
+// in `log` yet; else null. Stepping by action, the questions are the
+// actions' own: the scan's, the walk's, delete's and the merge's take the
+// place of the hand-out and the collection they make up.
+export function questionOpenAt(session, place, { detail, log, actionsAfter }) {
+  const settled = (question) => log.has(identityOf(session, question));
+  if (detail !== "action") return openQuestion(session.view, place.at, settled);
+  const inside = actionQuestionAt(session, actionsAfter, place.at, place.act ?? 0);
+  return inside !== null && !settled(inside) ? inside : null;
+}
+
+// Where a move forward from step `from` towards step `to` stops in predict
+// mode: before the first question not settled in `log`, else at `to`.
+export function stopBefore(session, from, to, log) {
+  const question = firstQuestion(session.view, from, to, (q) => log.has(identityOf(session, q)));
+  return question === null ? to : question.step - 1;
+}
+
+// The question whose verdict belongs at `place`: the one before the step,
+// or before the action.
+export function questionOfPlace(session, place, actionsAfter) {
+  return place.act === null
+    ? questionAt(session.view, place.at)
+    : actionQuestionAt(session, actionsAfter, place.at, place.act - 1);
+}
+
+// What the log keeps of `question` settled with `guess` (addresses; for an
+// action's question, its one choice), or with its answer shown where
+// `guess` is null: { step, act?, kind, label, guess, answer, right, shown,
+// sentence }.
+export function verdictOf(session, question, guess, actionsAfter) {
+  const { view } = session;
+  const shown = guess === null;
+  if (question.kind !== "action") {
+    const { right, sentence } = shown
+      ? { right: false, sentence: reveal(view, question) }
+      : judge(view, question, guess);
+    return {
+      step: question.step,
+      kind: question.kind,
+      label: view.entries[question.step].label,
+      guess: shown ? null : guessText(question, guess),
+      answer: guessText(question, question.answer),
+      right,
+      shown,
+      sentence,
+    };
+  }
+  const at = question.step;
+  const value = shown ? null : guess[0];
+  const { right, sentence } = judgeAction(actionsAfter(at), question, value, view.step(at), soughtKey(view, at));
+  return {
+    step: at,
+    act: question.index + 1,
+    kind: "action",
+    prompt: question.prompt,
+    label: `${actionOwner(view, at)}, action ${question.index + 1}`,
+    guess: shown ? null : choiceText(question, value),
+    answer: choiceText(question, question.answer),
+    right,
+    shown,
+    sentence,
+  };
 }

@@ -52,3 +52,14 @@ export function logLine(entry) {
   const guessed = entry.shown ? "no guess" : `you said ${entry.guess}`;
   return `Step ${entry.step}, ${entry.label}: ${guessed}; it was ${entry.answer} (${verdict}).`;
 }
+
+// The list of the questions settled: each entry's line, and its place,
+// where the question there is still the one settled, so that the list can
+// go back to it; null where the session no longer has it. `identityAt(entry)`
+// is the identity of the question now at the entry's place, or null.
+export function tallyItems(log, identityAt) {
+  return [...log.values()].map((entry) => ({
+    line: logLine(entry),
+    place: identityAt(entry) === entry.id ? { at: entry.step, act: entry.act ?? null } : null,
+  }));
+}

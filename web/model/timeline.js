@@ -253,3 +253,10 @@ export function placeOf(run, at, act) {
 export const actionOwner = (run, at) => run.entries[Math.min(at + 1, run.count - 1)].label;
 
 const clamp = (i, last) => Math.max(0, Math.min(i, last));
+
+// The key that delete looks for, in the command whose actions follow step
+// `at`.
+export function soughtKey(view, at) {
+  const entry = view.entries[at + 1];
+  return entry?.command === "d" ? Number(entry.token) : undefined;
+}

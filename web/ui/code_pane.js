@@ -12,34 +12,28 @@ import { codeOf } from "../model/code.js";
 const kindOf = (text) =>
   /^\s*\/\//.test(text) ? " comment" : /^\s*POOL_(ACTION|ACTION_IF|FRAME)\(/.test(text) ? " telling" : "";
 
+const $ = (id) => document.getElementById(id);
+
 export class CodePane {
-  // `parts`: the pane's elements (path, calls, listing).
-  constructor(parts) {
-    this.parts = parts;
+  constructor() {
+    this.section = $("code-pane");
+    this.parts = { path: $("code-path"), calls: $("code-calls"), listing: $("code-listing") };
     this.source = null; // as engine_source.js holds it, once unpacked
-    this.asked = null; // the action shown, or to show once the source is here
     this.shown = null; // "file:first" of the function listed
     this.current = null;
   }
 
-  // Takes the source when its promise gives it, and shows the action
-  // asked for meanwhile.
-  whenSource(promise) {
-    promise.then((source) => {
-      this.source = source;
-      if (this.asked !== null) this.show(this.asked);
-    });
-  }
-
-  // Shows where `action` happened, or, for null, how to get there; null
-  // also while the source is still being unpacked, or where `action` has
-  // the line of the action: { name, file, line, text }.
-  show(action) {
+  // Stepping by action, shows where the action shown happened, or, at a
+  // step, how to get there.
+  show(state, seen) {
+    this.section.hidden = state.detail !== "action";
+    if (state.detail !== "action") return;
     const { parts } = this;
-    this.asked = action;
+    const action = seen.shown.action;
+    this.source = state.source;
     if (action !== null && this.source === null) {
       parts.path.textContent = "The source is being unpacked…";
-      return null;
+      return;
     }
     if (action === null) {
       parts.path.textContent = "At a step, between actions: → shows the next action and the line that does it.";
@@ -48,7 +42,7 @@ export class CodePane {
       parts.listing.setAttribute("aria-label", "Source");
       this.shown = null;
       this.current = null;
-      return null;
+      return;
     }
     const frames = codeOf(this.source, action);
     const inner = frames[frames.length - 1];
@@ -92,7 +86,6 @@ export class CodePane {
       this.current.setAttribute("aria-current", "true");
       this.#reveal(this.current);
     }
-    return { name: inner.name, file: inner.file, line: inner.line, text: this.#line(inner.file, inner.line).trim() };
   }
 
   #line(file, n) {

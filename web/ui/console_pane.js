@@ -21,8 +21,10 @@ const MARGIN = 24;
 const TALLEST = 8000000;
 
 export class ConsolePane {
-  constructor(log) {
+  constructor() {
+    const log = document.getElementById("log");
     this.log = log;
+    this.session = null; // the session shown
     this.text = null;
     this.cut = null; // the last step whose output is shown, null for all
     this.marked = null;
@@ -66,10 +68,24 @@ export class ConsolePane {
     log.addEventListener("copy", (event) => this.#copy(event));
   }
 
+  // Shows the session's output up to the step shown, all of it but in
+  // predict mode, where later output would answer the questions still to
+  // come; the step's own output marked.
+  show(state) {
+    const { session } = state;
+    if (session !== this.session) {
+      const same = session.basis !== null && session.basis === this.session?.result ? session.same : 0;
+      this.session = session;
+      this.#load(session.result, session.echoes, same);
+    }
+    this.#cutAfter(state.predict ? state.at : null);
+    this.#mark(state.at);
+  }
+
   // Shows a run: its output and the echoes. Where the run before was of
   // the same session and its first `sameSteps` steps are this run's, the
   // lines before the first difference are kept.
-  show(result, echoes, sameSteps = 0) {
+  #load(result, echoes, sameSteps = 0) {
     this.text = new ConsoleText(result, echoes, this.text, sameSteps);
     if (this.marked !== null && this.marked >= this.text.steps) this.marked = null;
     if (this.cut !== null && this.cut >= this.text.steps) this.cut = null;
@@ -78,7 +94,7 @@ export class ConsolePane {
 
   // Shows output only up to step `step`'s, and the echoes placed at or
   // before it; null shows all of it.
-  cutAfter(step) {
+  #cutAfter(step) {
     if (step === this.cut) return;
     this.cut = step;
     this.#redraw();
@@ -86,7 +102,7 @@ export class ConsolePane {
 
   // Marks the output of step `at` and brings it into view: the whole of it
   // where it fits, else its start.
-  mark(at) {
+  #mark(at) {
     const before = this.marked;
     this.marked = at;
     for (const step of [before, at]) if (step !== null) this.#forget(step);

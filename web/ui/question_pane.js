@@ -1,4 +1,4 @@
-// The question panel beside the drawing: in predict mode it asks the open
+// The question pane beside the drawing: in predict mode it asks the open
 // question, with one button per choice, and at a step whose question was
 // settled it shows the verdict. It holds only the choices being made; what
 // was asked and answered lives in the page's log.
@@ -8,14 +8,24 @@ import { NIL } from "../engine/engine.js";
 import { recordName } from "../model/names.js";
 import { promptOf } from "../model/question.js";
 
-export class QuestionPanel {
-  // `parts`: the panel's elements (section, text, choices, check, showMe,
-  // verdict); `handlers`: answer(guess) and show().
-  constructor(parts, handlers) {
+const $ = (id) => document.getElementById(id);
+
+export class QuestionPane {
+  // `handlers`: answer(guess) and show().
+  constructor(handlers) {
+    const parts = {
+      section: $("question"),
+      text: $("question-text"),
+      choices: $("choices"),
+      check: $("check"),
+      showMe: $("show-me"),
+      verdict: $("verdict"),
+    };
     this.parts = parts;
     this.handlers = handlers;
     this.question = null;
     this.chosen = new Set(); // addresses, or "nothing"
+    this.opened = false; // whether the last show opened a question anew
     parts.choices.addEventListener("click", (event) => {
       const button = event.target.closest("button");
       if (button) this.#choose(button);
@@ -24,9 +34,17 @@ export class QuestionPanel {
     parts.showMe.addEventListener("click", () => this.question && handlers.show());
   }
 
+  // Asks the question open at the place shown, or shows the verdict of the
+  // one settled there (`seen.verdict`), or hides the pane.
+  show(state, seen) {
+    const { question } = seen;
+    this.opened = question !== null && this.#ask(question, state.session.view.step(question.step).records);
+    if (question === null) this.#showVerdict(seen.verdict);
+  }
+
   // Asks `question` about the records of `records` (a step's records).
   // Asking the same question again keeps the choices made so far.
-  ask(question, records) {
+  #ask(question, records) {
     const { parts } = this;
     const same = this.question?.step === question.step && this.question.kind === question.kind;
     if (same && !parts.section.hidden && parts.choices.childElementCount > 0) return false;
@@ -51,7 +69,7 @@ export class QuestionPanel {
   }
 
   // Shows the verdict of a settled question, or hides the panel (null).
-  showVerdict(entry) {
+  #showVerdict(entry) {
     const { parts } = this;
     this.question = null;
     this.chosen = new Set();

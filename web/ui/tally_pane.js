@@ -1,0 +1,48 @@
+// The tally pane: in predict mode, "7 of 9 right, 2 shown", opening into
+// the list of the questions settled, each a way back to its step where the
+// session still has it, and a button that starts the tally again.
+
+import { tallyItems, tallyText } from "../model/tally.js";
+import { el } from "./dom.js";
+
+const $ = (id) => document.getElementById(id);
+
+export class TallyPane {
+  // `on`: moveTo(place), reset(). `identityAt(entry)`: the identity of the
+  // question now at a settled entry's place, or null.
+  constructor(on, identityAt) {
+    this.identityAt = identityAt;
+    this.section = $("tally");
+    this.text = $("tally-text");
+    this.list = $("tally-list");
+    this.shown = null; // the log and session the list was made for
+    $("reset-tally").addEventListener("click", () => on.reset());
+    this.list.addEventListener("click", (event) => {
+      const button = event.target.closest("button[data-step]");
+      if (!button) return;
+      const act = button.dataset.act === undefined ? null : Number(button.dataset.act);
+      on.moveTo({ at: Number(button.dataset.step), act });
+    });
+  }
+
+  show(state) {
+    this.section.hidden = !state.predict;
+    if (!state.predict) return;
+    const { log, session } = state;
+    this.text.textContent = `Predictions: ${tallyText(log)}`;
+    // Made again only when an answer or the session changed: an action's
+    // entry asks the engine to replay its step.
+    if (this.shown?.log === log && this.shown.session === session) return;
+    this.shown = { log, session };
+    const items = tallyItems(log, this.identityAt).map(({ line, place }) =>
+      el(
+        "li",
+        {},
+        place === null
+          ? `${line} No longer in this session.`
+          : el("button", { type: "button", class: "link-button", "data-step": place.at, "data-act": place.act }, line),
+      ),
+    );
+    this.list.replaceChildren(...(items.length > 0 ? items : [el("li", {}, "No question settled yet.")]));
+  }
+}
