@@ -85,13 +85,15 @@ const leanStyle = (css) =>
 const variable = (name) => `module${order.indexOf(name)}`;
 const bundle = order
   .map((name) => {
-    const code = tighten(lean(read(name)));
+    // Imports and exports are found line by line, before the tightening
+    // joins the lines.
+    const code = lean(read(name));
     const exports = [...code.matchAll(EXPORT)].map((m) => m[1]);
     const body = code
       .replace(IMPORT, (_, names, specifier) => `const {${names}} = ${variable(resolve(name, specifier))};`)
       .replace(/^export\s+/gm, "");
     if (/^\s*(import|export)\b/m.test(body)) throw new Error(`${name}: an import or export this bundler can not read`);
-    return `const ${variable(name)} = (() => {\n${body}\nreturn { ${exports.join(", ")} };\n})();\n`;
+    return tighten(`const ${variable(name)} = (() => {\n${body}\nreturn { ${exports.join(", ")} };\n})();\n`);
   })
   .join("\n");
 
@@ -109,7 +111,9 @@ const policy = [
   "form-action 'none'",
 ].join("; ");
 
-const template = readFileSync(join(web, "ui/playground.html"), "utf8");
+// The markup without its indentation, which a browser reads as one space
+// anyway: no element of the template keeps its blanks (no <pre> has text).
+const template = readFileSync(join(web, "ui/playground.html"), "utf8").replace(/^[ \t]+/gm, "");
 const page = template
   .replace(/<style>\s*@STYLE@\s*<\/style>/, () => `<style>${css}</style>`)
   .replace(/<script type="module">\s*@SCRIPT@\s*<\/script>/, () => `<script type="module">${script}</script>`)

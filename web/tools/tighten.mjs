@@ -1,14 +1,21 @@
-// The blanks that only the source's layout needs, taken out of a module
-// for the page file: the spaces next to punctuation in code, never inside
-// a string, a template's text or a regular expression, and never where two
-// signs would run together (a - -b). Line ends stay, since a statement may
-// end at one. Run by node at build time (build_page.mjs), never in the page.
+// What only the source's layout needs, taken out of a module for the page
+// file: comments; the spaces next to punctuation in code, never inside a
+// string, a template's text or a regular expression, and never where two
+// signs would run together (a - -b); and the line ends where the code
+// before or after them can not end a statement, so that no semicolon is
+// put in or taken out (after "x;" or "a &&", before ".b" or "}"). A line
+// end after "i++" stays. Run by node at build time (build_page.mjs), never
+// in the page.
 
 const PUNCTUATION = new Set("=,;:{}()[]<>+-*?&|!%^~");
 // After one of these, or a keyword below, a slash begins a regular
 // expression; anywhere else it divides.
 const BEFORE_REGEX = new Set("(,=:[!&|?{};+-*%<>~^");
 const KEYWORDS_BEFORE_REGEX = /(?:^|[^\w$])(?:return|typeof|case|of|in|void|delete)$/;
+// A line end goes after one of these, which leave an expression or a
+// statement unfinished, or before one of those, which can only go on one.
+const JOINS_AFTER = new Set(";{,([=:?&|+-*%<>!~^");
+const JOINS_BEFORE = new Set(".,;)]}?:");
 
 export function tighten(code) {
   let out = "";
@@ -58,13 +65,18 @@ export function tighten(code) {
         i++;
       }
     } else if (c === "/" && code[i + 1] === "/") {
+      out = out.trimEnd();
       const end = code.indexOf("\n", i);
-      out += code.slice(i, end < 0 ? code.length : end);
       i = end < 0 ? code.length : end;
     } else if (c === "/" && code[i + 1] === "*") {
-      const end = code.indexOf("*/", i + 2);
-      out += code.slice(i, end + 2);
-      i = end + 2;
+      i = code.indexOf("*/", i + 2) + 2;
+    } else if (c === "\n") {
+      out = out.trimEnd();
+      const last = out[out.length - 1];
+      const next = code.slice(i + 1).match(/^[ \t]*(\S)/)?.[1];
+      const counts = /\+\+$|--$/.test(out) ? false : JOINS_AFTER.has(last) || JOINS_BEFORE.has(next);
+      if (out !== "" && !counts) out += c;
+      i++;
     } else if (c === "/") {
       const before = lastSignificant();
       const regex = before === "" || BEFORE_REGEX.has(before[before.length - 1]) || KEYWORDS_BEFORE_REGEX.test(before);

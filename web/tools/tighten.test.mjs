@@ -20,10 +20,15 @@ test("spaces go only where no token, string, template or regular expression chan
     ['const s = `a ${x ? `b ${y} , c` : "d , e"} f , g`;', 'const s=`a ${x?`b ${y} , c`:"d , e"} f , g`;'],
     ["if (a) { return /a b, c/.test(x) }", "if(a){return /a b, c/.test(x)}"],
     ["const q = (a + b) / 2 / c;", "const q=(a+b) / 2 / c;"],
-    ["const t = 'x , y'; // a comment, here", "const t='x , y'; // a comment, here"],
+    ["const t = 'x , y'; // a comment, here", "const t='x , y';"],
     ['x.replace(/[ ,/]/g, " , ")', 'x.replace(/[ ,/]/g," , ")'],
     ["const o = { a: 1, b: `${{ c: 2 }.c}` };", "const o={a:1,b:`${{c:2}.c}`};"],
     ["a\n  + b", "a\n+b"],
+    ["a = b; // a comment\nc = d;\n", "a=b;c=d;"],
+    ["f(a,\n  b)\n.then(c)\n", "f(a,b).then(c)\n"],
+    ["i++\nj--\nk", "i++\nj--\nk"],
+    ["x = a &&\n  b\ny()", "x=a&&b\ny()"],
+    ["const r = /a:\\/\\//; // x\nz", "const r= /a:\\/\\//;z"],
   ];
   for (const [code, tight] of cases) assert.equal(tighten(code), tight, code);
 });
