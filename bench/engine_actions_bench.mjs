@@ -11,7 +11,7 @@
 import { readFileSync } from "node:fs";
 import { performance } from "node:perf_hooks";
 
-import { actionAt, instantiateEngine, STEP_KINDS } from "../web/engine.js";
+import { actionAt, instantiateEngine, STEP_KINDS } from "../web/engine/engine.js";
 
 const [enginePath, sessionPath] = process.argv.slice(2);
 if (!enginePath || !sessionPath) {

@@ -7,7 +7,7 @@ import { readFileSync } from "node:fs";
 import { performance } from "node:perf_hooks";
 import { gzipSync } from "node:zlib";
 
-import { instantiateEngine } from "../web/engine.js";
+import { instantiateEngine } from "../web/engine/engine.js";
 
 const [enginePath, sessionPath, runs = "11"] = process.argv.slice(2);
 const bytes = readFileSync(enginePath);

@@ -125,8 +125,8 @@ fi
 
 playground_table=""
 page=$build/web/playground.html
-# shellcheck source=web/npm_packages.sh
-source web/npm_packages.sh
+# shellcheck source=web/tools/npm_packages.sh
+source web/tools/npm_packages.sh
 if [ -f "$page" ] && { command -v chromium || command -v firefox-esr; } >/dev/null 2>&1 &&
   install_npm_packages "$build/web/npm"; then
   playground_table=$(node bench/playground_bench.mjs "$page" "$build/bench/make_session" \
