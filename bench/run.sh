@@ -10,16 +10,13 @@
 #     1.10 times the floor's.
 # It builds what it runs in build-bench/, prints one table and writes it to
 # build-bench/bench-results.md; with --publish it also puts it in
-# bench/RESULTS.md and the README. Where the WebAssembly engine is built and
-# node is installed, it also times the engine on the shorter session, beside
-# the program to /dev/null, and gives the module's size; where the playground
-# is built and Chromium or Firefox ESR installed, it times the page in each
-# (bench/playground_bench.mjs: open, a step back, Enter and Undo at 1,000,
-# 10,000 and 100,000 commands; targets: the file under 100 KB, the first
-# drawing within 100 ms, an update within 16 ms at 1,000 commands, a step
-# within 16 ms (median) and 50 ms (worst) at every length, Enter and Undo
-# within 100 ms, opening within 1 s). Exits 1 when a count is off; a time
-# over the target is reported as missed.
+# bench/RESULTS.md, the one place of the published figures. Where the
+# WebAssembly engine is built and node is installed, it also times the
+# engine on the shorter session, beside the program to /dev/null, and gives
+# the module's size; where the playground is built and Chromium or Firefox
+# ESR installed, it times the page in each (bench/playground_bench.mjs, whose
+# targets bench/README.md gives). Exits 1 when a count is off; a time over
+# the target is reported as missed.
 # Usage: bench/run.sh [--publish]   (RUNS=N sets the timed runs of each, 11 by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -120,7 +117,7 @@ if [ -f "$engine" ] && command -v node >/dev/null 2>&1; then
 |---|---|---|---|---|---|---|
 | 100000 | $steps | $(awk -v a="$micros" 'BEGIN { printf "%.1f ms", a / 1000 }') | $(awk -v b="${native_median[100000]}" 'BEGIN { printf "%.1f ms", b / 1000 }') | $(awk -v a="$micros" -v b="${native_median[100000]}" 'BEGIN { printf "%.2f", a / b }') | $raw bytes | $gzipped bytes |"
 else
-  echo "bench/run.sh: the engine is not timed: it needs the WebAssembly engine built (see README) and node"
+  echo "bench/run.sh: the engine is not timed: it needs the WebAssembly engine built (see doc/playground.md) and node"
 fi
 
 playground_table=""
@@ -149,9 +146,5 @@ printf '%s\n' "$report"
 printf '# Benchmark results\n\n%s\n' "$report" >"$build/bench-results.md"
 if [ "$publish" = 1 ]; then
   cp "$build/bench-results.md" bench/RESULTS.md
-  awk -v report="$report" '
-    /<!-- bench results -->/ { print; print report; skip = 1; next }
-    /<!-- end of bench results -->/ { skip = 0 }
-    !skip { print }' README.md >"$work/README.md" && cp "$work/README.md" README.md
 fi
 exit $failed

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Checks what a user installs from a build directory that has been packaged
 # (cmake --workflow --preset package): `cmake --install` puts the program,
-# its man page, the playground, the README and the license in place; the .deb
-# that cpack made
-# holds the same files under /usr, depends on the packages of the shared
-# libraries that the program links, and its program, unpacked, runs a session
-# just as the transcript says.
+# its man page, the playground, the README with the documents it links to,
+# and the license in place, and the links between the documents hold there;
+# the .deb that cpack made holds the same files under /usr, depends on the
+# packages of the shared libraries that the program links, and its program,
+# unpacked, runs a session just as the transcript says.
 # Usage: check_package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -20,17 +20,26 @@ fail() {
 
 expected_files='bin/pooled-list
 share/doc/pooled-list/README.md
+share/doc/pooled-list/bench/README.md
+share/doc/pooled-list/bench/RESULTS.md
 share/doc/pooled-list/changelog.gz
 share/doc/pooled-list/copyright
+share/doc/pooled-list/doc/building.md
+share/doc/pooled-list/doc/engine.md
+share/doc/pooled-list/doc/playground.md
+share/doc/pooled-list/doc/playground.png
+share/doc/pooled-list/doc/testing.md
 share/man/man1/pooled-list.1.gz
 share/pooled-list/playground.html'
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-installed=$(cd "$work/prefix" && find . -type f | sed 's#^\./##' | sort)
+installed=$(cd "$work/prefix" && find . -type f | sed 's#^\./##' | LC_ALL=C sort)
 [ "$installed" = "$expected_files" ] || fail "cmake --install installed:"$'\n'"$installed"
 warnings=$(man --warnings -l "$work/prefix/share/man/man1/pooled-list.1.gz" 2>&1 >"$work/page")
 [ -z "$warnings" ] || fail "the installed man page: $warnings"
 grep -q '^NAME' "$work/page" || fail "the installed man page does not render"
+bash "$source/doc/links_test.sh" "$work/prefix/share/doc/pooled-list" >"$work/links" ||
+  fail "the installed documents link to what is not installed:"$'\n'"$(cat "$work/links")"
 
 debs=("$build"/pooled-list_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
@@ -40,7 +49,7 @@ fi
 deb=${debs[0]}
 echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version)," \
   "Depends: $(dpkg-deb -f "$deb" Depends)"
-packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sed 's#^\./usr/##' | sort)
+packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sed 's#^\./usr/##' | LC_ALL=C sort)
 [ "$packaged" = "$expected_files" ] || fail "the package holds:"$'\n'"$packaged"
 dpkg-deb -x "$deb" "$work/unpacked"
 # Every shared library that the program links must come from a package that

@@ -9,7 +9,9 @@
 # command that is run with the program first on PATH, and
 # '.\" example NAME output'; their roff escapes are undone first. Blocks
 # after '.\" example NAME excerpt' are lines that the output of example NAME
-# holds, together and in that order (the first may follow a prompt).
+# holds, together and in that order (the first may follow a prompt). A
+# Markdown block that shows the program's prompt at the start of a line must
+# be an example's output, or nothing would check it.
 # Usage: example_test.sh PROGRAM DOCUMENT
 set -u
 program=$(realpath "$1")
@@ -34,13 +36,22 @@ block() {
     inside { print }' "$document"
 }
 
+failed=0
+unmarked=$(awk '
+  /^ *```/ && !inside { inside = 1; start = FNR; marked = last ~ /^<!-- example .*output -->$/; next }
+  /^ *```/ && inside { inside = 0; if (shows && !marked) print start; shows = 0; next }
+  inside && /^ *Your Command \[/ { shows = 1 }
+  /[^ ]/ { last = $0 }' "$document")
+for line in $unmarked; do
+  echo "$document:$line: a session that no example marks, so no test checks it"
+  failed=1
+done
 examples=$(sed -n -e 's/^<!-- example \(.*\)output -->$/\1/p' -e 's/^\.\\" example \(.*\)output$/\1/p' \
   "$document")
 if [ -z "$examples" ]; then
   echo "no example in $document"
   exit 1
 fi
-failed=0
 while IFS= read -r name; do
   block "${name}output" >"$work/expected"
   # The output ends in a prompt without a line end; the block adds one.
