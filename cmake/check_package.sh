@@ -29,6 +29,7 @@ share/doc/pooled-list/doc/engine.md
 share/doc/pooled-list/doc/playground.md
 share/doc/pooled-list/doc/playground.png
 share/doc/pooled-list/doc/testing.md
+share/doc/pooled-list/web/README.md
 share/man/man1/pooled-list.1.gz
 share/pooled-list/playground.html'
 

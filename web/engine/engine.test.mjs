@@ -242,13 +242,13 @@ test("long session: every read waits where the native program's write ended", (t
   }
 });
 
-test("the limits are those the README states", () => {
-  const readme = readFileSync(join(source, "README.md"), "utf8").replace(/\s+/g, " ");
+test("the limits are those doc/engine.md states", () => {
+  const readme = readFileSync(join(source, "doc/engine.md"), "utf8").replace(/\s+/g, " ");
   const stated =
     /up to (\d+) MiB of input, (\d+) MiB of output and ([\d,]+) steps, and one replay up to ([\d,]+) actions/.exec(
       readme,
     );
-  assert.ok(stated, "the README states the engine's limits");
+  assert.ok(stated, "doc/engine.md states the engine's limits");
   const mib = 1024 * 1024;
   assert.deepEqual(engine.limits, {
     input: Number(stated[1]) * mib,
