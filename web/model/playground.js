@@ -7,13 +7,13 @@
 
 import { ActionReplay } from "./action_replay.js";
 import { actionLine } from "./code.js";
-import { formatFragment, parseFragment, parseKept, SCHEMES } from "./link.js";
+import { formatFragment, SCHEMES } from "./link.js";
 import { placeView } from "./place_view.js";
 import { identityOf, questionOfPlace, questionOpenAt, stopBefore, verdictOf } from "./question.js";
-import { runSession } from "./session.js";
-import { keptLog, settle } from "./tally.js";
+import { openKept, openLink, openSession, restoreLog, send, undoOrRedo } from "./session_changes.js";
+import { settle } from "./tally.js";
 import { movePlace, placeOf } from "./timeline.js";
-import { emptyHistory, grow, lastCommand, redo, replace, undo } from "./undo.js";
+import { emptyHistory, lastCommand } from "./undo.js";
 
 export class Playground {
   // `changed(effect)` is called after every change, with null or one of
@@ -109,18 +109,10 @@ export class Playground {
     this.changed(effect);
   }
 
-  // Puts the place shown at step `at` (clamped) and, where that step has
-  // it, its action `act`.
-  #place(at, act = null) {
-    const place = placeOf(this.run(), at, act);
-    this.state.at = place.at;
-    this.state.act = place.act;
-  }
-
   // Shows the place `at`, `act`; right after an answer (`holding`) its
   // verdict stays and the question after it waits for the next move.
   showPlace(at, act = null, { holding = false, effect = null } = {}) {
-    this.#place(at, act);
+    this.place(at, act);
     this.state.holding = holding;
     // An open question stops Play: it waits for the answer.
     if (this.openQuestion() !== null && !holding) this.state.playing = false;
@@ -164,7 +156,7 @@ export class Playground {
 
   play() {
     const { state } = this;
-    if (!state.playing && state.at === state.session.view.count - 1) this.#place(0);
+    if (!state.playing && state.at === state.session.view.count - 1) this.place(0);
     state.playing = !state.playing;
     this.changed(null);
   }
@@ -180,12 +172,7 @@ export class Playground {
   }
 
   setDetail(detail) {
-    this.update(() => this.#detail(detail));
-  }
-
-  #detail(detail) {
-    this.state.detail = detail;
-    if (detail !== "action") this.state.act = null;
+    this.update(() => this.detail(detail));
   }
 
   setPredict(on) {
@@ -206,142 +193,43 @@ export class Playground {
     });
   }
 
-  // Makes the session of `text` the one shown, with `run` its run where it
-  // is known; a new one drops the notices and the copied link. The
-  // sentence that says why the engine refused it, or null.
-  #adoptInput(text, run = null) {
-    const { state } = this;
-    const next = runSession(this.engine, text, state.session, run);
-    if (next.refused) return next.refused;
-    state.session = next;
-    state.message = "";
-    state.status = "";
-    state.copiedLink = null;
-    return null;
-  }
-
-  // Sends one line as Enter does at a terminal; false where it was
-  // refused, so that what was typed is kept. In predict mode the timeline
-  // stays at an open question, and the new line's questions come after it.
+  // The session's changes (session_changes.js).
   send(line) {
-    const { state } = this;
-    if (state.session.result.ended === "quit") return false;
-    const end = state.session.view.count - 1;
-    const refused = this.#adoptInput(`${state.session.input}${line}\n`);
-    if (refused) {
-      this.update((s) => (s.message = `${refused} The line was not sent.`));
-      return false;
-    }
-    state.history = grow(state.history);
-    state.sent.push(line);
-    if (!state.predict) state.at = Math.min(end, state.session.view.count - 1);
-    this.moveToStep(state.session.view.count - 1);
-    return true;
+    return send(this, line);
   }
 
-  #current() {
-    const { state } = this;
-    return { input: state.session?.input ?? "", at: state.at, log: state.log, run: state.session?.result ?? null };
-  }
-
-  // Makes `session` ({ input, at, act?, log, run? }) the one shown, at its
-  // place (its end where `at` is null); the sentence that says why not, or
-  // null. Draws nothing: the caller draws once.
-  #adopt(session) {
-    const { state } = this;
-    state.playing = false;
-    const refused = this.#adoptInput(session.input, session.run ?? null);
-    if (refused) return refused;
-    state.log = session.log;
-    state.holding = false;
-    this.#place(session.at ?? state.session.view.count - 1, session.act ?? null);
-    return null;
-  }
-
-  // Opens `text` as a new session, replacing the one there: Undo brings
-  // the one replaced back. A new session starts a new tally. Draws nothing.
-  #open(text, at = null, act = null) {
-    const next = { input: text, at, act, log: new Map(), run: null };
-    const before = this.#current();
-    const refused = this.#adopt(next);
-    if (!refused && before.run !== null) this.state.history = replace(this.state.history, before, next);
-    return refused;
-  }
-
-  // Opens `text` as a new session; `why` ends the sentence where the
-  // engine refuses it.
   openSession(text, why = "") {
-    const refused = this.#open(text);
-    if (refused) this.state.message = `${refused}${why}`;
-    this.changed(null);
+    openSession(this, text, why);
   }
 
   undoOrRedo(which) {
-    const { state } = this;
-    const done = which === "undo" ? undo(state.history, this.#current(), state.session.bytes) : redo(state.history);
-    if (done === null) {
-      this.update((s) => (s.status = which === "undo" ? "Nothing to undo." : "Nothing to redo."));
-      return;
-    }
-    state.history = done.history;
-    const at = state.at;
-    const refused = this.#adopt({ ...done.session, at: done.cut ? null : done.session.at });
-    state.status = which === "undo" ? "Undone." : "Redone.";
-    if (refused) state.message = refused;
-    // After a command is taken back, the step shown stays where it was if
-    // it still exists; predict mode then stops at an open question as usual.
-    if (done.cut) state.at = Math.min(at, state.session.view.count - 1);
-    const to = done.cut ? state.session.view.count - 1 : state.at;
-    const stops = done.cut && state.predict && state.detail !== "action" && to > state.at;
-    this.#place(stops ? stopBefore(state.session, state.at, to, state.log) : to, done.cut ? null : state.act);
-    this.changed(which);
+    undoOrRedo(this, which);
   }
 
-  // Opens the session of a link's fragment, where it has one: true where
-  // it had one. A fragment whose session can not be read opens an empty
-  // session, saying why; a field that can not be read is left out, saying
-  // so. Draws nothing.
   openLink(hash) {
-    const { state } = this;
-    if (state.session !== null && hash === this.fragment()) return true;
-    const parsed = parseFragment(hash);
-    state.embed = parsed?.embed === true;
-    if (parsed === null) return false;
-    if (parsed.error) {
-      this.#open("");
-      state.message = `${parsed.error} An empty session was opened instead.`;
-      return true;
-    }
-    state.scheme = parsed.scheme;
-    state.predict = parsed.predict;
-    this.#detail(parsed.detail);
-    const why = this.#open(parsed.input, parsed.step, parsed.action);
-    state.linked = why ? null : parsed.input;
-    if (why) {
-      this.#open("");
-      state.message = `${why} An empty session was opened instead.`;
-    } else if (parsed.notes.length > 0) {
-      state.message = parsed.notes.join(" ");
-    }
-    return true;
+    return openLink(this, hash);
   }
 
-  // Opens a session too long for the address bar, which a reload finds in
-  // the history entry's state: true where there was one. Draws nothing.
   openKept(kept) {
-    const session = parseKept(kept);
-    if (session === null) return false;
-    this.state.predict = session.predict;
-    this.#detail(session.detail);
-    return this.#open(session.input, session.at) === null;
+    return openKept(this, kept);
   }
 
-  // Brings back predict mode's log, which a reload finds in the history
-  // entry's state. Its questions are known by the input that led to them,
-  // so one of another session is never met; a malformed entry is left out.
   restoreLog(kept) {
-    const log = keptLog(kept?.log);
-    if (log.size > 0) this.state.log = log;
+    restoreLog(this, kept);
+  }
+
+  // Puts the place shown at step `at` (clamped) and, where that step has
+  // it, its action `act`.
+  place(at, act = null) {
+    const place = placeOf(this.run(), at, act);
+    this.state.at = place.at;
+    this.state.act = place.act;
+  }
+
+  // Sets how far ← and → go.
+  detail(detail) {
+    this.state.detail = detail;
+    if (detail !== "action") this.state.act = null;
   }
 
   // The fragment of the session and place shown, with the settings.

@@ -1,0 +1,153 @@
+// How the session shown changes: a line sent, a session opened (typed,
+// from a file, an example, a link or a reload), Undo and Redo. Functions of
+// a Playground (playground.js), which calls them; what they change is its
+// state, and each that is a whole change ends by asking for a render.
+
+import { parseFragment, parseKept } from "./link.js";
+import { stopBefore } from "./question.js";
+import { runSession } from "./session.js";
+import { keptLog } from "./tally.js";
+import { grow, redo, replace, undo } from "./undo.js";
+
+// Makes the session of `text` the one shown, with `run` its run where it is
+// known; a new one drops the notices and the copied link. The sentence that
+// says why the engine refused it, or null.
+function adoptInput(playground, text, run = null) {
+  const { state } = playground;
+  const next = runSession(playground.engine, text, state.session, run);
+  if (next.refused) return next.refused;
+  state.session = next;
+  state.message = "";
+  state.status = "";
+  state.copiedLink = null;
+  return null;
+}
+
+// Sends one line as Enter does at a terminal; false where it was refused,
+// so that what was typed is kept. In predict mode the timeline stays at an
+// open question, and the new line's questions come after it.
+export function send(playground, line) {
+  const { state } = playground;
+  if (state.session.result.ended === "quit") return false;
+  const end = state.session.view.count - 1;
+  const refused = adoptInput(playground, `${state.session.input}${line}\n`);
+  if (refused) {
+    playground.update((s) => (s.message = `${refused} The line was not sent.`));
+    return false;
+  }
+  state.history = grow(state.history);
+  state.sent.push(line);
+  if (!state.predict) state.at = Math.min(end, state.session.view.count - 1);
+  playground.moveToStep(state.session.view.count - 1);
+  return true;
+}
+
+const current = ({ state }) => ({
+  input: state.session?.input ?? "",
+  at: state.at,
+  log: state.log,
+  run: state.session?.result ?? null,
+});
+
+// Makes `session` ({ input, at, act?, log, run? }) the one shown, at its
+// place (its end where `at` is null); the sentence that says why not, or
+// null. Draws nothing: the caller draws once.
+function adopt(playground, session) {
+  const { state } = playground;
+  state.playing = false;
+  const refused = adoptInput(playground, session.input, session.run ?? null);
+  if (refused) return refused;
+  state.log = session.log;
+  state.holding = false;
+  playground.place(session.at ?? state.session.view.count - 1, session.act ?? null);
+  return null;
+}
+
+// Opens `text` as a new session, replacing the one there: Undo brings the
+// one replaced back. A new session starts a new tally. Draws nothing.
+function open(playground, text, at = null, act = null) {
+  const next = { input: text, at, act, log: new Map(), run: null };
+  const before = current(playground);
+  const refused = adopt(playground, next);
+  if (!refused && before.run !== null) playground.state.history = replace(playground.state.history, before, next);
+  return refused;
+}
+
+// Opens `text` as a new session; `why` ends the sentence where the engine
+// refuses it.
+export function openSession(playground, text, why = "") {
+  const refused = open(playground, text);
+  if (refused) playground.state.message = `${refused}${why}`;
+  playground.changed(null);
+}
+
+export function undoOrRedo(playground, which) {
+  const { state } = playground;
+  const done = which === "undo" ? undo(state.history, current(playground), state.session.bytes) : redo(state.history);
+  if (done === null) {
+    playground.update((s) => (s.status = which === "undo" ? "Nothing to undo." : "Nothing to redo."));
+    return;
+  }
+  state.history = done.history;
+  const at = state.at;
+  const refused = adopt(playground, { ...done.session, at: done.cut ? null : done.session.at });
+  state.status = which === "undo" ? "Undone." : "Redone.";
+  if (refused) state.message = refused;
+  if (done.cut) {
+    // After a command is taken back, the step shown stays where it was if
+    // it still exists; predict mode then stops at an open question as
+    // usual.
+    state.at = Math.min(at, state.session.view.count - 1);
+    const last = state.session.view.count - 1;
+    const stops = state.predict && state.detail !== "action" && last > state.at;
+    playground.place(stops ? stopBefore(state.session, state.at, last, state.log) : last);
+  }
+  playground.changed(which);
+}
+
+// Opens the session of a link's fragment, where it has one: true where it
+// had one. A fragment whose session can not be read opens an empty session,
+// saying why; a field that can not be read is left out, saying so. Draws
+// nothing.
+export function openLink(playground, hash) {
+  const { state } = playground;
+  if (state.session !== null && hash === playground.fragment()) return true;
+  const parsed = parseFragment(hash);
+  state.embed = parsed?.embed === true;
+  if (parsed === null) return false;
+  if (parsed.error) {
+    open(playground, "");
+    state.message = `${parsed.error} An empty session was opened instead.`;
+    return true;
+  }
+  state.scheme = parsed.scheme;
+  state.predict = parsed.predict;
+  playground.detail(parsed.detail);
+  const why = open(playground, parsed.input, parsed.step, parsed.action);
+  state.linked = why ? null : parsed.input;
+  if (why) {
+    open(playground, "");
+    state.message = `${why} An empty session was opened instead.`;
+  } else if (parsed.notes.length > 0) {
+    state.message = parsed.notes.join(" ");
+  }
+  return true;
+}
+
+// Opens a session too long for the address bar, which a reload finds in
+// the history entry's state: true where there was one. Draws nothing.
+export function openKept(playground, kept) {
+  const session = parseKept(kept);
+  if (session === null) return false;
+  playground.state.predict = session.predict;
+  playground.detail(session.detail);
+  return open(playground, session.input, session.at) === null;
+}
+
+// Brings back predict mode's log, which a reload finds in the history
+// entry's state. Its questions are known by the input that led to them, so
+// one of another session is never met; a malformed entry is left out.
+export function restoreLog(playground, kept) {
+  const log = keptLog(kept?.log);
+  if (log.size > 0) playground.state.log = log;
+}
