@@ -13,21 +13,29 @@
 // engine/engine_source.js, the text of the source files that the
 // engine's actions point into (engine_source.mjs), read from SOURCE_ROOT,
 // as JSON, gzipped too.
-// Usage: node build_page.mjs ENGINE.wasm OUTPUT.html SOURCE_ROOT FILE...
+//
+// With --minify NODE_MODULES, terser, pinned in web/package-lock.json and
+// installed there, minifies the whole script: names shortened, the code
+// compressed. Without it the page is only tightened (tighten.mjs), works
+// the same and is about a fifth larger.
+// Usage: node build_page.mjs ENGINE.wasm OUTPUT.html SOURCE_ROOT [--minify NODE_MODULES] FILE...
 
 import { createHash } from "node:crypto";
+import { createRequire } from "node:module";
 import { gzipSync } from "node:zlib";
 import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, posix } from "node:path";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
 import { engineSource } from "./engine_source.mjs";
 import { tighten } from "./tighten.mjs";
 
 const web = join(dirname(fileURLToPath(import.meta.url)), "..");
-const [enginePath, outputPath, sourceRoot, ...sourceFiles] = process.argv.slice(2);
+const [enginePath, outputPath, sourceRoot, ...rest] = process.argv.slice(2);
+const minifyWith = rest[0] === "--minify" ? rest[1] : null;
+const sourceFiles = minifyWith === null ? rest : rest.slice(2);
 if (!enginePath || !outputPath || !sourceRoot || sourceFiles.length === 0) {
-  console.error("usage: node build_page.mjs ENGINE.wasm OUTPUT.html SOURCE_ROOT FILE...");
+  console.error("usage: node build_page.mjs ENGINE.wasm OUTPUT.html SOURCE_ROOT [--minify NODE_MODULES] FILE...");
   process.exit(2);
 }
 
@@ -97,10 +105,24 @@ const bundle = order
   })
   .join("\n");
 
+// The bundle minified by terser from `minifyWith`: one module script, so
+// its top-level names are its own to shorten too.
+async function minified(code) {
+  const terser = createRequire(join(minifyWith, "terser.cjs")).resolve("terser");
+  const { minify } = await import(pathToFileURL(terser).href);
+  const result = await minify(code, {
+    module: true,
+    compress: { passes: 2 },
+    mangle: true,
+    format: { comments: false },
+  });
+  return result.code;
+}
+
 const style = leanStyle(readFileSync(join(web, "ui/playground.css"), "utf8"));
 const hash = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
 // The script and the style exactly as they stand between their tags.
-const script = `\n${bundle}\n`;
+const script = `\n${minifyWith === null ? bundle : await minified(bundle)}\n`;
 const css = `\n${style}\n`;
 const policy = [
   "default-src 'none'",
