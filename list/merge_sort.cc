@@ -2,8 +2,9 @@
 
 #include "list/pooled_list.h"
 
-// Each POOL_ACTION tells what the statement below it does, for the
-// playground; the console program is compiled without them (pool/action.h).
+// Each POOL_ACTION tells what the statement below it does, and
+// POOL_ACTION_DONE the one above it, for the playground; the console
+// program is compiled without them (pool/action.h).
 
 void PooledList::sort() {
   POOL_FRAME(pool_);
@@ -61,7 +62,7 @@ RecordAddress PooledList::merge(RecordAddress a, RecordAddress b) {
     return taken;
   };
   const RecordAddress result = takeSmaller();
-  POOL_ACTION(pool_, mergeTakesFirst, none, result, a, b, result);
+  POOL_ACTION_DONE(pool_, mergeTakesFirst, none, result, a, b, result);
   RecordAddress tail = result;
   while (a != NIL && b != NIL) {
     const RecordAddress taken = takeSmaller();

@@ -141,6 +141,12 @@ class ActionFrame {
 // The same, told only when `condition` holds.
 #define POOL_ACTION_IF(condition, ...) \
   ((condition) ? POOL_ACTION(__VA_ARGS__) : static_cast<void>(0))
+// Written on the line after a one-line statement that did the action, where
+// the action's operands are what that statement worked out: the site is
+// that statement's line.
+#define POOL_ACTION_DONE(pool, kind, field, record, ...)            \
+  (pool).tellAction(ActionKind::kind, ActionField::field, (record), \
+                    ActionSite{__FILE__, __func__, __LINE__ - 1} __VA_OPT__(, ) __VA_ARGS__)
 #define POOL_FRAME(pool) \
   const ActionFrame actionFrame((pool).actionWatcher(), ActionSite{__FILE__, __func__, __LINE__})
 
@@ -148,6 +154,7 @@ class ActionFrame {
 
 #define POOL_ACTION(...) static_cast<void>(0)
 #define POOL_ACTION_IF(...) static_cast<void>(0)
+#define POOL_ACTION_DONE(...) static_cast<void>(0)
 #define POOL_FRAME(pool) static_cast<void>(0)
 
 #endif

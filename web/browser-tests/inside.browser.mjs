@@ -162,7 +162,7 @@ test("a link to an action opens there, and one out of range opens its step", asy
   await playground.open(link(input, "&step=1&detail=action&action=2"));
   await expect(page.getByRole("slider", { name: "Timeline" })).toHaveAttribute(
     "aria-valuetext",
-    new RegExp(`^Step 1 of \\d+, insert 5, action 2 of ${actions.length}: `),
+    new RegExp(`^Between steps 1 and 2 of \\d+ \\(insert 5\\), action 2 of ${actions.length}: `),
   );
   await expect(page.locator("#code-listing .code-line.current")).toHaveAttribute("data-line", `${actions[1].line}`);
   await page.waitForFunction(() => location.hash.endsWith("&detail=action&action=2"));

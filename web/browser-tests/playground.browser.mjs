@@ -595,7 +595,9 @@ test("predict mode: no question skipped, nothing told before the answer, the ver
     }
     if (n === 0) await playground.shot("predict-question-1366");
     await page.locator(`#choices button[data-choice="${n * 3}"]`).click();
-    await expect(page.locator("#verdict")).toHaveText(/^Right: the scan from the cursor at record /);
+    await expect(page.locator("#verdict")).toHaveText(
+      /^Right: it hands out record \d+ \(at \d+\), as you chose, because the scan from the cursor at record /,
+    );
     if (n === 0) {
       await inside(page.locator("#verdict"), "verdict");
       await playground.shot("predict-verdict-1366");
@@ -640,7 +642,9 @@ test("predict mode: no question skipped, nothing told before the answer, the ver
   await record4.click();
   await expect(nothing).toHaveAttribute("aria-pressed", "false");
   await page.getByRole("button", { name: "Check" }).click();
-  await expect(page.locator("#verdict")).toHaveText(/^Right: the walk from the head keeps records 9 \(at 27\)/);
+  await expect(page.locator("#verdict")).toHaveText(
+    /^Right: it frees .*, as you chose, because the walk from the head keeps records 9 \(at 27\)/,
+  );
   await page.getByRole("button", { name: "One step forward" }).click();
   await expect(question).toContainText("Which one?");
   await page.getByRole("button", { name: "Show me" }).click();

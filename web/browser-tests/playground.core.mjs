@@ -1,7 +1,8 @@
 // The playground's core in Firefox or WebKit, opened from disk: a session
 // from a link, saved byte for byte as the native program prints it; the
-// timeline by keyboard; a typed line; a predict question; a quiet console;
-// a screenshot. The whole suite runs in Chromium (playground.browser.mjs);
+// timeline by keyboard; a typed line; a predict question; answers that can
+// be read in their buttons; command buttons that follow what the program
+// waits for; a quiet console; a screenshot. The whole suite runs in Chromium (playground.browser.mjs);
 // these bodies are written once against the small interface of
 // browsers.mjs and run in whichever engine PLAYGROUND_BROWSER names.
 //
@@ -23,7 +24,9 @@ import { launchFirefox, launchWebKit } from "./browsers.mjs";
 
 const env = process.env;
 const pageUrl = pathToFileURL(env.PLAYGROUND).href;
-const { instantiateEngine } = await import(pathToFileURL(join(env.POOLED_LIST_SOURCE, "web/engine/engine.js")).href);
+const { instantiateEngine, actionAt } = await import(
+  pathToFileURL(join(env.POOLED_LIST_SOURCE, "web/engine/engine.js")).href
+);
 const engine = await instantiateEngine(readFileSync(env.POOLED_LIST_ENGINE));
 const lastStep = (input) => engine.run(input).steps.count - 1;
 const native = (input) => spawnSync(env.POOLED_LIST_PROGRAM, [], { input }).stdout.toString("latin1");
@@ -190,6 +193,49 @@ core("predict mode asks which record the insertion gets, and a right answer is r
     return text.startsWith("Right") ? "Right" : text;
   };
   await eventually("the verdict", verdict, "Right");
+});
+
+core("every answer to delete's question can be read whole in its button", "answers", async () => {
+  // The link of d 5 in a full pool: eleven answers, the longest a learner
+  // meets, asked before the action that rewrites it.
+  const input = "i 1 2 3 4 5 6 7 8 9 10 -1\nd 5\n";
+  const result = engine.run(input);
+  const at = result.steps.count - 2;
+  const part = engine.actions(result, at);
+  let act = 0;
+  while (actionAt(part, act).kind !== "deleteRelinks") act++;
+  await browser.open(link(input, `&step=${at}&detail=action&action=${act}&predict=1`));
+  await eventually(
+    "the question",
+    () => browser.evaluate(() => document.getElementById("choices").childElementCount),
+    11,
+  );
+  const cut = () =>
+    browser.evaluate(() =>
+      [...document.querySelectorAll("#choices button")]
+        .filter((b) => b.scrollWidth > b.clientWidth || b.scrollHeight > b.clientHeight)
+        .map((b) => b.textContent),
+    );
+  assert.deepEqual(await cut(), []);
+});
+
+core("the command buttons send command words only where the program waits for one", "commands", async () => {
+  await browser.open(pageUrl);
+  await browser.click('[data-send="d"]');
+  const message = () => browser.evaluate(() => document.getElementById("numbers-message").textContent);
+  await eventually("d without a number", message, "Type the key to delete in Numbers, then d delete.");
+  await browser.type("#line", "i 1 2");
+  await browser.press("#line", "Enter");
+  const off = () =>
+    browser.evaluate(() => [...document.querySelectorAll("[data-send]")].map((b) => b.disabled).every(Boolean));
+  await eventually("every command button off", off, true);
+  assert.match(
+    await browser.evaluate(() => document.getElementById("commands-note").textContent),
+    /^The program waits for an integer, the next key to insert/,
+  );
+  await browser.type("#line", "-1");
+  await browser.press("#line", "Enter");
+  await eventually("on again", off, false);
 });
 
 core("the console stays quiet, and what would break that is heard", "quiet", async () => {

@@ -6,6 +6,7 @@
 
 import { MM_IN_USE, NIL, RECORDS } from "../engine/engine.js";
 import { cursorName, linkName, recordName, recordsName, slotName } from "./names.js";
+import { unlinkedFate } from "./narration.js";
 
 const slot = (address) => address / 3;
 const keyOf = (state, address) => state.records[slot(address)].key;
@@ -64,7 +65,7 @@ const SENTENCES = {
     const next = nextOf(a, a.record);
     const on =
       next === NIL ? "its link is −1, so the walk ends there" : `next the walk follows its link to ${recordName(next)}`;
-    return `The walk from the head marks ${recordName(a.record)} (key ${keyOf(a, a.record)}) in use: it is on the list; ${on}.`;
+    return `The walk from the head marks ${recordName(a.record)}, key ${keyOf(a, a.record)}, in use: it is on the list; ${on}.`;
   },
   collectionRewinds: (a) => {
     const free = a.records.filter((r) => r.mark !== MM_IN_USE).map((r) => r.address);
@@ -89,13 +90,14 @@ const SENTENCES = {
     if (key === sought)
       return `Delete compares the key of ${recordName(a.record)}, ${key}, with ${sought}: this is the record to unlink.`;
     const next = nextOf(a, a.record);
-    const on = next === NIL ? "its link is −1, the end of the list" : `it follows the link to ${recordName(next)}`;
-    return `Delete compares the key of ${recordName(a.record)}, ${key}, with ${sought}: not this one, so ${on}.`;
+    const on =
+      next === NIL ? "and its link is −1: the list ends here" : `so the walk follows its link to ${recordName(next)}`;
+    return `Delete compares the key of ${recordName(a.record)}, ${key}, with ${sought}: not this one, ${on}.`;
   },
-  deleteMovesHead: (a) =>
-    `${capitalised(recordName(a.unlinked))} is the first on the list, so delete moves the head past it, to ${linkName(a.head)}; ${recordName(a.unlinked)} stays in use, garbage until the next collection.`,
-  deleteRelinks: (a) =>
-    `Delete rewrites the link of ${recordName(a.record)} to skip ${recordName(a.unlinked)}: it now points to ${linkName(nextOf(a, a.record))}; ${recordName(a.unlinked)} stays in use, garbage until the next collection.`,
+  deleteMovesHead: (a, before, sought, reveal) =>
+    `${capitalised(recordName(a.unlinked))} is the first on the list, so delete moves the head past it, to ${linkName(a.head)}; ${unlinkedFate(reveal).replace(/^it/, recordName(a.unlinked))}.`,
+  deleteRelinks: (a, before, sought, reveal) =>
+    `Delete rewrites the link of ${recordName(a.record)} to skip ${recordName(a.unlinked)}: it now points to ${linkName(nextOf(a, a.record))}; ${unlinkedFate(reveal).replace(/^it/, recordName(a.unlinked))}.`,
   deleteMisses: (a, before, sought) =>
     `The walk reached the end of the list without finding ${sought === undefined ? "the key" : sought}: nothing changes, though the request counts as an operation.`,
   sortSplits: (a) => {
@@ -121,14 +123,15 @@ const SENTENCES = {
 export const capitalised = (text) => text[0].toUpperCase() + text.slice(1);
 
 // The sentence for `action`, given the state before it. `sought` is the key
-// that delete looks for, where it is known.
-export function narrateAction(action, before, sought) {
-  return SENTENCES[action.kind](action, before, sought);
+// that delete looks for, where it is known. With `reveal` false it says
+// nothing of which records the list no longer reaches.
+export function narrateAction(action, before, sought, reveal = true) {
+  return SENTENCES[action.kind](action, before, sought, reveal);
 }
 
 const LABELS = {
-  scanPasses: (a) => `the scan passes ${recordName(a.record)} (in use)`,
-  scanClaims: (a) => `the scan claims ${recordName(a.record)} (free)`,
+  scanPasses: (a) => `the scan passes ${recordName(a.record)}, in use`,
+  scanClaims: (a) => `the scan claims ${recordName(a.record)}, free`,
   scanRunsOff: (a) => `the cursor is ${cursorName(a.cursor)}`,
   collectionClears: () => "every mark cleared",
   collectionMarks: (a) => `the walk marks ${recordName(a.record)}`,
@@ -148,7 +151,7 @@ const LABELS = {
   sortMovesHead: (a) => `the head moves to ${linkName(a.head)}`,
 };
 
-// A few words for the timeline: "the scan passes record 2 (at 6) (in use)".
+// A few words for the timeline: "the scan passes record 2 (at 6), in use".
 export function actionLabel(action) {
   return LABELS[action.kind](action);
 }

@@ -67,13 +67,13 @@ test("every kind of action has its sentence", () => {
       "the walk marks a record and follows its link",
       act("collectionMarks", list(10), { record: 3 }),
       list(10),
-      "The walk from the head marks record 1 (at 3) (key 5) in use: it is on the list; next the walk follows its link to record 2 (at 6).",
+      "The walk from the head marks record 1 (at 3), key 5, in use: it is on the list; next the walk follows its link to record 2 (at 6).",
     ],
     [
       "the walk marks the last record of the chain",
       act("collectionMarks", list(10), { record: 6 }),
       list(10),
-      "The walk from the head marks record 2 (at 6) (key 2) in use: it is on the list; its link is −1, so the walk ends there.",
+      "The walk from the head marks record 2 (at 6), key 2, in use: it is on the list; its link is −1, so the walk ends there.",
     ],
     [
       "the cursor rewound, one record freed",
@@ -115,7 +115,7 @@ test("every kind of action has its sentence", () => {
       "delete compares, not the key, and goes on",
       act("deleteCompares", list(), { record: 0 }),
       list(),
-      "Delete compares the key of record 0 (at 0), 9, with 2: not this one, so it follows the link to record 1 (at 3).",
+      "Delete compares the key of record 0 (at 0), 9, with 2: not this one, so the walk follows its link to record 1 (at 3).",
       2,
     ],
     [
@@ -129,7 +129,7 @@ test("every kind of action has its sentence", () => {
       "delete compares the last record and misses",
       act("deleteCompares", list(), { record: 6 }),
       list(),
-      "Delete compares the key of record 2 (at 6), 2, with 7: not this one, so its link is −1, the end of the list.",
+      "Delete compares the key of record 2 (at 6), 2, with 7: not this one, and its link is −1: the list ends here.",
       7,
     ],
     [
@@ -245,7 +245,7 @@ test("labels and call paths", () => {
     record: 6,
     calls: [call("insert"), call("allocate"), call("takeFree")],
   });
-  assert.equal(actionLabel(takeFree), "the scan passes record 2 (at 6) (in use)");
+  assert.equal(actionLabel(takeFree), "the scan passes record 2 (at 6), in use");
   assert.equal(callPath(takeFree), "insert → allocate → takeFree");
   const merge = act("mergeTakes", state(0, 4, { 0: [9, NIL, U], 3: [5, NIL, U], 6: [2, 3, U] }), {
     record: 6,

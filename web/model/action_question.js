@@ -69,7 +69,8 @@ export function actionQuestion(actions, k, start) {
 
 // Judges a guess (one value of the question's choices), or shows the
 // answer where `guess` is null ("Show me"): { right, sentence }, the
-// sentence being the action's own, which says why.
+// sentence saying what was chosen, what was right, and why, in the action's
+// own words.
 export function judgeAction(actions, question, guess, start, sought) {
   const right = guess !== null && guess === question.answer;
   const before = question.index === 0 ? start : actions[question.index - 1];
@@ -80,11 +81,14 @@ export function judgeAction(actions, question, guess, start, sought) {
   const stop =
     action.kind === "collectionRewinds"
       ? before.kind === "collectionClears"
-        ? "the list is empty, so the walk marks nothing. "
-        : `the walk stops: ${recordName(before.record)}, the last it marked, links to −1. `
+        ? "The list is empty, so the walk marks nothing. "
+        : `The walk stops: ${recordName(before.record)}, the last it marked, links to −1. `
       : "";
-  const why = stop + (stop === "" ? said[0].toLowerCase() + said.slice(1) : said);
-  return { right, sentence: `${guess === null ? "Shown" : right ? "Right" : "Not quite"}: ${why}` };
+  const why = stop + said;
+  if (guess === null) return { right, sentence: `Shown: ${why[0].toLowerCase()}${why.slice(1)}` };
+  const chosen = `you chose ${choiceText(question, guess)}`;
+  if (right) return { right, sentence: `Right: ${chosen}. ${why}` };
+  return { right, sentence: `Not quite: ${chosen}, but it was ${choiceText(question, question.answer)}. ${why}` };
 }
 
 // The answer in words, as the choices name it.

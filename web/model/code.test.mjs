@@ -62,7 +62,7 @@ const LINE = {
   deleteRelinks: /\bsetNext\(previous, pool_\.nextOf\(current\)\)/,
   deleteMisses: /^\s*return false;/,
   sortSplits: /\bsetNext\(last, NIL\)/,
-  mergeTakesFirst: /\btail = result;/,
+  mergeTakesFirst: /\bresult = takeSmaller\(\);/,
   mergeTakes: /\bsetNext\(tail, taken\)/,
   mergeAppendsRest: /\bsetNext\(tail, a != NIL \? a : b\)/,
   sortMovesHead: /^\s*head_ = sorted;/,

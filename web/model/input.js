@@ -15,9 +15,46 @@ export function readNumbers(text) {
 }
 
 // The line a command button sends: i with the numbers and -1 to end the
-// insertion, d with the first number, any other command alone.
+// insertion, d with the first number, any other command alone: { line },
+// or { message } where i or d has no number to send.
 export function commandLine(command, words) {
-  if (command === "i") return ["i", ...words, "-1"].join(" ");
-  if (command === "d") return ["d", ...words.slice(0, 1)].join(" ");
-  return command;
+  if (command === "i" && words.length === 0) return { message: "Type the keys to insert in Numbers, then i insert." };
+  if (command === "d" && words.length === 0) return { message: "Type the key to delete in Numbers, then d delete." };
+  if (command === "i") return { line: ["i", ...words, "-1"].join(" ") };
+  if (command === "d") return { line: ["d", ...words.slice(0, 1)].join(" ") };
+  return { line: command };
+}
+
+// What the command buttons may send now, at the session's end, where a
+// line goes: { on, reason }. They send command words, so they are off
+// while the program waits for an integer, and once it has quit; `reason`
+// says why, and what to do instead.
+export function commandsAt(session) {
+  const { view } = session;
+  if (view.ended === "quit") return { on: false, reason: "The session is over (q): New session starts again." };
+  if (view.waitingFor !== "integer") return { on: true, reason: "" };
+  const inserting = view.entries[view.count - 1].command === "i";
+  const what = inserting ? "the next key to insert, or a negative number to end the insertion" : "the key to delete";
+  return {
+    on: false,
+    reason: `The program waits for an integer, ${what}: type it in Input. The buttons send command words.`,
+  };
+}
+
+// The line under the Input field: what the program waits for at the step
+// shown, and, where that is not the session's end, where a line typed now
+// goes.
+export function waitingText(session, at) {
+  const { view } = session;
+  const last = view.count - 1;
+  const what = (kind) => (kind === "integer" ? "an integer" : "a command word");
+  const end =
+    view.ended === "quit"
+      ? "The session is over (q). Choose New session to start again, or Undo."
+      : `The program waits for ${what(view.waitingFor)}.`;
+  if (at >= last) return end;
+  const kind = view.step(at).kind;
+  const here = kind === "collection" ? "a collection" : `waiting for ${what(kind)}`;
+  if (view.ended === "quit") return `At step ${at}: ${here}. ${end}`;
+  return `At step ${at}: ${here}. Lines you send go after step ${last}.`;
 }

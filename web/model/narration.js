@@ -58,7 +58,12 @@ function insertionSentence(key, before, after, collected) {
   return `Inserted ${key}: ${scan}${skipped} handed out ${recordName(handed)}${collected ? ", which the collection had freed" : ""}; it now holds ${key} ${rest}, and the cursor moved ${to(after.cursor)}.`;
 }
 
-function deletionSentence(key, before, after) {
+// What delete leaves of the record it unlinks: garbage, where the page may
+// say which records the list no longer reaches.
+export const unlinkedFate = (reveal) =>
+  reveal ? "it stays in use, garbage until the next collection" : "it stays marked in use";
+
+function deletionSentence(key, before, after, reveal) {
   const chainBefore = chainOf(before);
   const chainAfter = new Set(chainOf(after));
   const gone = chainBefore.find((a) => !chainAfter.has(a));
@@ -69,7 +74,7 @@ function deletionSentence(key, before, after) {
     chainBefore[0] === gone
       ? `the head now points to ${linkName(after.head)}`
       : `${recordName(chainBefore[chainBefore.indexOf(gone) - 1])} now links past it`;
-  return `Deleted ${key}: ${recordName(gone)} is unlinked, as ${where}; it stays in use, garbage until the next collection.`;
+  return `Deleted ${key}: ${recordName(gone)} is unlinked, as ${where}; ${unlinkedFate(reveal)}.`;
 }
 
 function sortSentence(before, after) {
@@ -92,8 +97,10 @@ const WORDS = {
 
 // The sentence for step `i` of a run: `run.step(i)` gives a step as a plain
 // object (stepAt), `run.entries` the timeline's entries (describeSteps),
-// `run.count` the number of steps and `run.ended` how the run ended.
-export function narrate(run, i) {
+// `run.count` the number of steps and `run.ended` how the run ended. With
+// `reveal` false it says nothing of which records the list no longer
+// reaches, which would answer a question to come.
+export function narrate(run, i, reveal = true) {
   const step = run.step(i);
   const entry = run.entries[i];
   let sentence;
@@ -119,16 +126,72 @@ export function narrate(run, i) {
           ? `${entry.token} is negative, so the insertion ends; it is not inserted.`
           : insertionSentence(entry.token, before, step, collected);
     } else {
-      sentence = deletionSentence(entry.token, before, step);
+      sentence = deletionSentence(entry.token, before, step, reveal);
     }
   }
+  return sentence + endOf(run, i);
+}
+
+// What the last step adds: how the session ended, or what the program
+// waits for.
+function endOf(run, i) {
   const last = i === run.count - 1;
-  if (last && run.ended === "quit") sentence += " Then q ends the session.";
+  if (last && run.ended === "quit") return " Then q ends the session.";
   if (last && run.ended === "end of input") {
     const what = run.waitingFor === "integer" ? "an integer" : "a command word";
-    sentence += ` The program waits for more input: ${what}.`;
+    return ` The program waits for more input: ${what}.`;
   }
-  return sentence;
+  return "";
+}
+
+// What step `i` did within its command, as a clause; "" for the command
+// word, which the command's own words name.
+function clauseOf(run, i, reveal) {
+  const step = run.step(i);
+  const entry = run.entries[i];
+  const before = readBefore(run, i);
+  if (step.kind === "collection") {
+    const { freed } = collectionOutcome(before, step);
+    const start = entry.command === "g" ? "the collection" : "the cursor had run off the end, so a collection";
+    return `${start} ${freed.length === 0 ? "freed nothing" : `freed ${recordsName(freed)}`}`;
+  }
+  if (before.kind === "word") {
+    if (entry.command === "s")
+      return sortSentence(before, step)
+        .replace(/^Command s /, "it ")
+        .replace(/\.$/, "");
+    if (entry.command === "p") return "it printed the list report";
+    if (entry.command === "f") return "it printed the pool report";
+    if (entry.command in WORDS) return "";
+    return `"${shortToken(entry.token)}" is no command`;
+  }
+  if (entry.label.endsWith(": not an integer"))
+    return `"${shortToken(entry.token)}" is not an integer, so the command ended`;
+  if (entry.command === "i") {
+    if (Number(entry.token) < 0) return `${entry.token} ended the insertion`;
+    const collected = run.step(i - 1).kind === "collection";
+    const { handed } = handOut(before, step, collected);
+    return handed === NIL
+      ? `${entry.token} found no free record: out of memory`
+      : `${entry.token} went into ${recordName(handed)}`;
+  }
+  const gone = chainOf(before).find((a) => !chainOf(step).includes(a));
+  if (gone === undefined) return `${entry.token} is not on the list`;
+  return `${recordName(gone)}, which held ${entry.token}, is unlinked; ${unlinkedFate(reveal)}`;
+}
+
+// The sentence for a whole command, the steps after step `from` up to step
+// `to`: what each of them did, in order, after the command's own words.
+export function narrateCommand(run, from, to, reveal = true) {
+  const tokens = [];
+  const clauses = [];
+  for (let i = from + 1; i <= to; i++) {
+    if (run.step(i).kind !== "collection") tokens.push(shortToken(run.entries[i].token));
+    const clause = clauseOf(run, i, reveal);
+    if (clause !== "") clauses.push(clause);
+  }
+  const said = clauses.length === 0 ? "" : `: ${clauses.join("; ")}`;
+  return `Command ${tokens.join(" ")}${said}.${endOf(run, to)}`;
 }
 
 // The read step before step `i`: the state a collection or a token started

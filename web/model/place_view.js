@@ -1,21 +1,23 @@
 // What the page shows at a place on the timeline, as plain data: the pool's
 // picture, the chain view's layout, the label the slider and the step line
-// read, and the sentence. Here too is what a question hides: while one is
-// open, nothing shown may tell its answer. Pure: no DOM here.
+// read, and the sentence. Here too is what predict mode hides: while a
+// question is open, or before a collection whose question is still to come,
+// nothing shown may tell its answer. Pure: no DOM here.
 
 import { actionLabel, capitalised, narrateAction } from "./action_narration.js";
 import { chainLayout, chainsOf } from "./chain_picture.js";
-import { collectionOutcome, narrate, readBefore } from "./narration.js";
+import { collectionOutcome, narrate, narrateCommand, readBefore } from "./narration.js";
 import { layout } from "./pool_picture.js";
-import { actionOwner, soughtKey } from "./timeline.js";
+import { actionOwner, commandStep, soughtKey } from "./timeline.js";
+import { NIL } from "../engine/engine.js";
 
-// What stands out at step `i`: what changed since the step before, the
-// chain a collection right after will keep, and what a collection freed.
-// Unrevealed, only the change: the rest is the page's own working-out,
-// which would tell a question's answer.
-function aroundStep(view, i, revealing) {
+// What stands out at step `i`: what changed since step `from` (the step
+// before, or where the command began), the chain a collection right after
+// will keep, and what a collection freed. Unrevealed, only the change: the
+// rest is the page's own working-out, which would tell a question's answer.
+function aroundStep(view, i, from, revealing) {
   const step = view.step(i);
-  const previous = i > 0 ? view.step(i - 1) : null;
+  const previous = i > 0 ? view.step(from) : null;
   if (!revealing) return { previous };
   return {
     previous,
@@ -24,29 +26,47 @@ function aroundStep(view, i, revealing) {
   };
 }
 
+// Inside a command, what the list is beyond the head's chain: the runs of
+// a sort, and the record an insertion has claimed and not linked yet.
+function inCommand(actions, act) {
+  const action = actions[act - 1];
+  const chains = chainsOf(action);
+  const claims = actions.slice(0, act).filter((a) => a.kind === "scanClaims");
+  return {
+    heads: chains === null ? [] : chains.map((c) => c.head).filter((head) => head !== NIL),
+    fresh: claims.length === 0 ? NIL : claims[claims.length - 1].record,
+  };
+}
+
 // The place `at` (a step) and `act` (null, or the number of an action of
 // `actions`, those after the step), with `used` (usedSoFar of the run).
 // `pending` is the question open there, if any, and `holding` says that the
 // step's own question was just answered, so that its verdict shows and the
-// pending one waits. Returns { picture, chain, label, sentence, revealing }:
-// `chain` null while it would tell an answer.
-export function placeView(view, { at, act, actions, used, pending, holding, narrow }) {
+// pending one waits; `hidden` that a collection's question lies ahead, whose
+// answer the list and its garbage would tell. Stepping by command
+// (`detail`), a step where a command ended tells the whole command.
+// Returns { picture, chain, label, sentence, revealing, action }: `chain`
+// null while it would tell an answer.
+export function placeView(
+  view,
+  { at, act, actions, used, pending, holding, narrow, compact = false, hidden = false, detail = "read" },
+) {
   const action = act === null ? null : actions[act - 1];
   const before = act === null ? null : act === 1 ? view.step(at) : actions[act - 2];
   // Right after an answer, all shows but what would answer a collection's
   // question to come: which records the walk from the head keeps.
-  const revealing = pending === null || (holding && pending.kind !== "collection");
+  const revealing = !hidden && (pending === null || (holding && pending.kind !== "collection"));
   const asked = !holding && pending?.kind === "action";
+  const from = detail === "command" && act === null && at > 0 ? commandStep(view.entries, at, -1) : at - 1;
   const around =
     action === null
-      ? aroundStep(view, at, revealing)
+      ? aroundStep(view, at, Math.max(from, 0), revealing)
       : { previous: before, touched: { record: action.record, field: action.field } };
-  // Inside a command the pool is drawn as the program holds it, marks and
-  // all: a record just claimed, or one a delete is unlinking, is neither on
-  // the list nor garbage yet. The chain tells what the head reaches.
   const picture = layout(action ?? view.step(at), action === null ? used[at] : used[at + 1], around, {
-    reveal: revealing && action === null,
+    reveal: revealing,
     narrow,
+    compact,
+    ...(action === null ? {} : inCommand(actions, act)),
   });
   const chains = action === null ? null : chainsOf(action);
   // Garbage is a word for between commands.
@@ -60,12 +80,14 @@ export function placeView(view, { at, act, actions, used, pending, holding, narr
   const label =
     action === null
       ? `Step ${at} of ${last}: ${view.entries[at].label}`
-      : `Step ${at} of ${last}, ${actionOwner(view, at)}, action ${act}${of}: ${actionLabel(action)}`;
+      : `Between steps ${at} and ${at + 1} of ${last} (${actionOwner(view, at)}), action ${act}${of}: ${actionLabel(action)}`;
   const sentence =
-    action === null
-      ? narrate(view, at)
-      : asked
+    action !== null
+      ? asked
         ? `${capitalised(actionLabel(action))}.`
-        : narrateAction(action, before, soughtKey(view, at));
+        : narrateAction(action, before, soughtKey(view, at), revealing)
+      : from < at - 1
+        ? narrateCommand(view, from, at, revealing)
+        : narrate(view, at, revealing);
   return { picture, chain, label, sentence, revealing, action };
 }

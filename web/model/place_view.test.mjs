@@ -87,9 +87,10 @@ test("inside a command, an open question hides how many actions are left and whe
   const free = at(collection - 1, place);
   assert.match(free.label, new RegExp(`, action ${marks + 1} of ${actions.length}: the walk marks record `));
   assert.match(free.sentence, /next the walk follows its link to record /);
-  // The pool inside a command: marks as the program holds them, the
-  // record touched marked, no record called garbage.
-  assert.ok(free.picture.records.every((r) => r.state === "inuse" || r.state === "free"));
+  // The pool inside a command: the list as the head reaches it, and, with
+  // every mark cleared, the records it does not reach free by their mark;
+  // the record touched marked.
+  assert.ok(free.picture.records.every((r) => r.state === "list" || r.state === "free"));
   assert.deepEqual(
     free.picture.records.filter((r) => r.touched).map((r) => r.address),
     [actions[marks].record],

@@ -9,7 +9,15 @@ import { ActionReplay } from "./action_replay.js";
 import { actionLine } from "./code.js";
 import { formatFragment, SCHEMES } from "./link.js";
 import { placeView } from "./place_view.js";
-import { identityOf, questionOfPlace, questionOpenAt, stopBefore, verdictOf } from "./question.js";
+import {
+  collectionAhead,
+  identityOf,
+  questionOfPlace,
+  questionAt,
+  questionOpenAt,
+  stopBefore,
+  verdictOf,
+} from "./question.js";
 import { openKept, openLink, openSession, restoreLog, send, undoOrRedo } from "./session_changes.js";
 import { settle } from "./tally.js";
 import { movePlace, placeOf } from "./timeline.js";
@@ -38,12 +46,13 @@ export class Playground {
       numbersMessage: "",
       message: "", // an alert under the bar
       status: "",
-      copiedLink: null, // the link Copy link made, shown in its field
+      copiedLink: null, // { link, note, other }: the link Copy link made, and the other it offers
+      confirmingReset: false, // Reset the tally asks first
       linked: null, // the input of the session whose link the address bar holds
       embed: false,
       scheme: "system",
       source: null, // the engine's source, for the Code pane, once unpacked
-      screen: { narrow: false, oneColumn: false, reducedMotion: false },
+      screen: { narrow: false, compact: false, oneColumn: false, reducedMotion: false },
     };
     this.actionsAfter = (at) => this.replay.after(this.state.session.result, at);
   }
@@ -57,8 +66,10 @@ export class Playground {
     const { view, used } = session;
     const actions = act === null ? [] : actionsAfter(at);
     const pending = this.openQuestion();
-    const narrow = state.screen.narrow;
-    const shown = placeView(view, { at, act, actions, used, pending, holding: state.holding, narrow });
+    const { narrow, compact } = state.screen;
+    const hidden = state.predict && collectionAhead(session, at, { detail, log, actionsAfter });
+    const holding = state.holding;
+    const shown = placeView(view, { at, act, actions, used, pending, holding, narrow, compact, hidden, detail });
     const question = state.holding ? null : pending;
     const here = question === null && state.predict ? questionOfPlace(session, { at, act }, actionsAfter) : null;
     // The line of code goes with the sentence, so that a screen reader
@@ -70,7 +81,7 @@ export class Playground {
     return {
       shown,
       question,
-      verdict: here === null ? null : (log.get(identityOf(session, here)) ?? null),
+      verdict: here === null ? null : (log.get(identityOf(session, here, actionsAfter)) ?? null),
       sentence: code === null ? shown.sentence : `${shown.sentence} In ${code.name}, line ${code.line}: ${code.text}`,
       canUndo: state.history.replaced.length > 0 || lastCommand(session.bytes, session.result) !== null,
     };
@@ -93,7 +104,7 @@ export class Playground {
   identityAt(entry) {
     const { session } = this.state;
     const here = questionOfPlace(session, { at: entry.step, act: entry.act ?? null }, this.actionsAfter);
-    return here === null ? null : identityOf(session, here);
+    return here === null ? null : identityOf(session, here, this.actionsAfter);
   }
 
   // The session as timeline.js moves along it.
@@ -110,10 +121,12 @@ export class Playground {
   }
 
   // Shows the place `at`, `act`; right after an answer (`holding`) its
-  // verdict stays and the question after it waits for the next move.
-  showPlace(at, act = null, { holding = false, effect = null } = {}) {
+  // verdict stays and the question after it waits for the next move. The
+  // status line's news was of the place before: `status` is this one's.
+  showPlace(at, act = null, { holding = false, effect = null, status = "" } = {}) {
     this.place(at, act);
     this.state.holding = holding;
+    this.state.status = status;
     // An open question stops Play: it waits for the answer.
     if (this.openQuestion() !== null && !holding) this.state.playing = false;
     this.changed(effect);
@@ -135,11 +148,12 @@ export class Playground {
 
   // Moves to step `target`. Forward, in predict mode, it stops before the
   // first question not settled yet, which the page then asks.
-  moveToStep(target) {
+  moveToStep(target, status = "") {
     const { state } = this;
     const to = Math.max(0, Math.min(target, state.session.view.count - 1));
     const stops = state.predict && state.detail !== "action" && to > state.at;
-    this.showPlace(stops ? stopBefore(state.session, state.at, to, state.log) : to, null, { effect: "moved" });
+    const at = stops ? stopBefore(state.session, state.at, to, state.log) : to;
+    this.showPlace(at, null, { effect: "moved", status });
   }
 
   // Settles the open question with `guess`, or shows its answer where
@@ -149,8 +163,7 @@ export class Playground {
     const question = this.openQuestion();
     if (question === null) return;
     const entry = verdictOf(state.session, question, guess, this.actionsAfter);
-    state.log = settle(state.log, identityOf(state.session, question), entry);
-    state.status = entry.sentence;
+    state.log = settle(state.log, identityOf(state.session, question, this.actionsAfter), entry);
     this.showPlace(entry.step, entry.act ?? null, { holding: true, effect: "answered" });
   }
 
@@ -186,11 +199,25 @@ export class Playground {
     this.update((s) => (s.scheme = SCHEMES.includes(name) ? name : "system"));
   }
 
+  // Reset the tally asks first, since it forgets every answer.
+  askReset(asking) {
+    this.update((s) => (s.confirmingReset = asking));
+  }
+
   resetTally() {
     this.update((s) => {
       s.log = new Map();
       s.act = null;
+      s.confirmingReset = false;
     });
+  }
+
+  // Where students should start, in predict mode: the step before the
+  // session's first question, or null where it asks none.
+  studentStart() {
+    const { view } = this.state.session;
+    for (let i = 1; i < view.count; i++) if (questionAt(view, i) !== null) return i - 1;
+    return null;
   }
 
   // The session's changes (session_changes.js).
@@ -232,15 +259,16 @@ export class Playground {
     if (detail !== "action") this.state.act = null;
   }
 
-  // The fragment of the session and place shown, with the settings.
-  fragment() {
+  // The fragment of the session at `place` (the place shown where it is
+  // not given), with the settings.
+  fragment(place = this.state) {
     const { state } = this;
-    return formatFragment(state.session.input, state.at, {
+    return formatFragment(state.session.input, place.at, {
       predict: state.predict,
       scheme: state.scheme,
       embed: state.embed,
       detail: state.detail,
-      action: state.act,
+      action: place.act,
     });
   }
 }

@@ -74,8 +74,10 @@ test("predict mode stops before each question, asks it, and counts each answer o
   assert.equal(effects.at(-1), "answered");
   let seen = p.see();
   assert.equal(seen.question, null, "the next question waits for a move");
-  assert.match(seen.verdict.sentence, /^Not quite: it hands out record 0 \(at 0\)/);
-  assert.equal(state.status, seen.verdict.sentence);
+  assert.match(seen.verdict.sentence, /^Not quite: you chose record 1 \(at 3\), but it hands out record 0 \(at 0\)/);
+  // The verdict is the question pane's alone: no copy of it goes stale in
+  // the status line.
+  assert.equal(state.status, "");
   p.moveToStep(state.session.view.count - 1);
   assert.equal(effects.at(-1), "moved");
   assert.equal(state.at, 2, "stopped before the second hand-out");

@@ -11,6 +11,8 @@ import { cursorName, linkName, recordsName } from "./names.js";
 // Wide: one line of fields and one of state per box. Narrow, for a phone's
 // width: a narrower box with the state's words on lines of their own, and
 // flatter arcs, rather than the wide drawing scaled down to unreadable text.
+// Compact, for a course page's frame as small as 640×480: the wide one in
+// shorter rows, so that the ten records fit its height at their own size.
 // picture.test.mjs measures every text against DejaVu Sans, the page's
 // font: the widest key and the longest state fit their boxes in both.
 const GEOMETRIES = {
@@ -21,7 +23,7 @@ const GEOMETRIES = {
     arc: { gap: 20, step: 10 },
     width: 446,
     bottom: 40,
-    pointer: { size: 14, badge: 12, line: 58 },
+    pointer: { size: 14, badge: 12, line: 58, head: 12, cursor: 28, below: 18 },
     number: { dx: 8, dy: 21, size: 20 },
     address: { dx: 8, dy: 34, size: 12 },
     key: { dx: 48, dy: 15, size: 14, long: 13 },
@@ -36,13 +38,28 @@ const GEOMETRIES = {
     arc: { gap: 14, step: 6 },
     width: 340,
     bottom: 40,
-    pointer: { size: 13, badge: 12, line: 54 },
+    pointer: { size: 13, badge: 12, line: 54, head: 12, cursor: 28, below: 18 },
     number: { dx: 7, dy: 21, size: 20 },
     address: { dx: 6, dy: 37, size: 12 },
     key: { dx: 44, dy: 14, size: 13, long: 12 },
     next: { dx: 152, dy: 14, size: 13 },
     state: { dx: 44, dy: 27, size: 12 },
     badge: { dx: 44, dy: 40, size: 12 },
+  },
+  compact: {
+    top: 16,
+    row: 38,
+    box: { x: 80, width: 272, height: 34 },
+    arc: { gap: 20, step: 10 },
+    width: 446,
+    bottom: 24,
+    pointer: { size: 13, badge: 12, line: 58, head: 11, cursor: 25, below: 15 },
+    number: { dx: 8, dy: 18, size: 16 },
+    address: { dx: 8, dy: 30, size: 12 },
+    key: { dx: 48, dy: 14, size: 13, long: 12 },
+    next: { dx: 172, dy: 14, size: 13 },
+    state: { dx: 48, dy: 29, size: 12 },
+    badge: null,
   },
 };
 
@@ -65,15 +82,32 @@ export function chainOf(step) {
 }
 
 // "list": on the chain from the head; "garbage": in use but no longer
-// reached, waiting for a collection; "free".
-export function statesOf(step) {
-  const onList = new Set(chainOf(step));
-  return step.records.map((r) => (onList.has(r.address) ? "list" : r.mark === MM_IN_USE ? "garbage" : "free"));
+// reached, waiting for a collection; "free". Inside a command, the list
+// may be more than the head's chain: during a sort it is every run being
+// sorted (`heads`, the heads of the runs), and a record just claimed by an
+// insertion is "new" until the head reaches it (`fresh`).
+export function statesOf(step, { heads = [], fresh = NIL } = {}) {
+  const onList = new Set([step.head, ...heads].flatMap((head) => chainOf({ ...step, head })));
+  return step.records.map((r) =>
+    onList.has(r.address)
+      ? "list"
+      : r.address === fresh && r.mark === MM_IN_USE
+        ? "new"
+        : r.mark === MM_IN_USE
+          ? "garbage"
+          : "free",
+  );
 }
 
 // "inuse" is what the spoiler-free view calls a record marked in use, on the
 // list or not: the program's mark alone.
-export const STATE_WORDS = { list: "on the list", garbage: "garbage", free: "free", inuse: "in use" };
+export const STATE_WORDS = {
+  list: "on the list",
+  garbage: "garbage",
+  free: "free",
+  inuse: "in use",
+  new: "new",
+};
 
 // A record's mark as the pool report writes it.
 export const markWord = (r) => (r.mark === MM_IN_USE ? "InUse" : "Free");
@@ -117,19 +151,23 @@ export function usedSoFar(steps) {
 // what changed; `collectingNext` traces the chain that the collection after
 // this step will keep; `freed`, at a collection, the records it freed;
 // `touched`, at an action, { record, field }, what the action touched.
-// `options.narrow` lays it out for a narrow screen. `options.reveal` false
+// `options.narrow` lays it out for a narrow screen, `options.compact` for a
+// small frame; `options.heads` and
+// `options.fresh` are what statesOf takes inside a command. `options.reveal` false
 // shows only what the program itself holds, for a learner who is asked what
 // comes next: marks, keys, links, head and cursor, with no word of which
 // records the list still reaches, so every record in use looks alike, and
 // so does every link written.
 export function layout(step, used = (1 << RECORDS) - 1, around = {}, options = {}) {
-  const { narrow = false, reveal = true } = options;
-  const g = narrow ? GEOMETRIES.narrow : GEOMETRIES.wide;
+  const { narrow = false, compact = false, reveal = true, heads = [], fresh = NIL } = options;
+  const g = GEOMETRIES[narrow ? "narrow" : compact ? "compact" : "wide"];
   const rowY = (slot) => g.top + slot * g.row;
   const { previous = null, collectingNext = false, freed = [] } = reveal ? around : { previous: around.previous };
   const chain = chainOf(step);
   const onChain = new Set(chain);
-  const states = reveal ? statesOf(step) : step.records.map((r) => (r.mark === MM_IN_USE ? "inuse" : "free"));
+  const states = reveal
+    ? statesOf(step, { heads, fresh })
+    : step.records.map((r) => (r.mark === MM_IN_USE ? "inuse" : "free"));
   const records = step.records.map((r, slot) => {
     const was = previous?.records[slot];
     const record = {
@@ -162,8 +200,16 @@ export function layout(step, used = (1 << RECORDS) - 1, around = {}, options = {
         });
       }
     });
+    // Inside a command, the runs of a sort and a record just claimed hold
+    // links of the list too.
+    const listed = (r) => r.state === "list" || r.state === "new";
     for (const r of records) {
-      if (r.state !== "list" && linked(r) && used & (1 << r.slot)) {
+      if (listed(r) && !onChain.has(r.address) && linked(r)) {
+        links.push({ ...link(r.address, r.next, "list"), changed: r.changed, traced: false });
+      }
+    }
+    for (const r of records) {
+      if (!listed(r) && linked(r) && used & (1 << r.slot)) {
         links.push({ ...link(r.address, r.next, "stale"), changed: r.changed, traced: false });
       }
     }
@@ -264,6 +310,8 @@ function notesOf(records, flags) {
     .join("");
 }
 
+const fresh = (addresses) => (addresses.length === 0 ? "" : ` New, not linked yet: ${recordsName(addresses)}.`);
+
 function titleOf(step, records, chain) {
   const of = (state) => records.filter((r) => r.state === state).map((r) => r.address);
   const notes = notesOf(records, [
@@ -273,7 +321,7 @@ function titleOf(step, records, chain) {
   ]);
   return (
     `${pointersSentence(step)} ` +
-    `On the list, from the head: ${recordsName(chain)}. Garbage: ${recordsName(of("garbage"))}. Free: ${recordsName(of("free"))}.` +
+    `On the list, from the head: ${recordsName(chain)}.${fresh(of("new"))} Garbage: ${recordsName(of("garbage"))}. Free: ${recordsName(of("free"))}.` +
     notes
   );
 }

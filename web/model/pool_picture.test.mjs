@@ -143,7 +143,7 @@ const WIDE_TEXT_SESSIONS = [
 ];
 
 test(
-  "the narrow layout: no text under 12 px, every text inside its box, the whole inside a phone's width",
+  "the narrow and compact layouts: no text under 12 px, every text inside its box, the whole inside a phone's width or a small frame's height",
   { skip: !fontsThere && "the font the page draws with (Debian package fonts-dejavu-core)" },
   () => {
     const regular = fontWidths(`${FONTS}/DejaVuSans.ttf`);
@@ -161,18 +161,22 @@ test(
         const collectingNext = i + 1 < steps.count && stepAt(steps, i + 1).kind === "collection";
         // Every record freed as well, for the longest words a box can hold.
         const around = { previous, collectingNext, freed: step.records.map((r) => r.address) };
-        for (const narrow of [true, false]) {
+        for (const shape of ["narrow", "wide", "compact"]) {
+          const narrow = shape === "narrow";
           for (const reveal of [true, false]) {
-            const picture = layout(step, used[i], around, { narrow, reveal });
-            const where = `${session}, step ${i}, ${narrow ? "narrow" : "wide"}${reveal ? "" : ", spoiler-free"}`;
+            const picture = layout(step, used[i], around, { narrow, compact: shape === "compact", reveal });
+            const where = `${session}, step ${i}, ${shape}${reveal ? "" : ", spoiler-free"}`;
             const { width } = picture.size;
             if (narrow) assert.ok(width <= 344, `${where}: ${width} fits 360 px less the page's margins`);
+            if (shape === "compact") {
+              assert.ok(picture.size.height <= 420, `${where}: ${picture.size.height} fits a 480 px frame`);
+            }
             for (const r of picture.records) {
               const { x, y, width: w, height: h } = r.box;
               assert.ok(x + w <= width, where);
               const right = [];
               for (const label of r.labels) {
-                if (narrow) assert.ok(label.size >= 12, `${where}: "${label.text}" at ${label.size} px`);
+                if (shape !== "wide") assert.ok(label.size >= 12, `${where}: "${label.text}" at ${label.size} px`);
                 const end = label.x + widthOf(label);
                 assert.ok(label.x > x && end <= x + w - 2, `${where}: "${label.text}${label.tail}" ends at ${end}`);
                 assert.ok(label.y - label.size * 0.8 >= y && label.y + label.size * 0.25 <= y + h, where);
@@ -198,9 +202,15 @@ test(
             // The pointers' words end before their lines start.
             const p = picture.pointer;
             assert.ok(4 + bold("cursor", p.size) + 2 <= p.line && p.line < p.tip, where);
-            if (narrow) assert.ok(p.size >= 12 && p.badge >= 12, where);
+            if (shape !== "wide") assert.ok(p.size >= 12 && p.badge >= 12, where);
             if (picture.cursor.past && narrow) {
               assert.ok(p.tip + 8 + regular("the next allocation collects", p.badge) <= width, where);
+            }
+            // Past the last record, the cursor's words end inside the drawing.
+            if (picture.cursor.past) {
+              const lines = narrow ? 2 : 1;
+              const bottom = picture.cursor.y + 14 + 5 + (lines - 1) * (p.badge + 3) + 0.25 * p.badge;
+              assert.ok(bottom <= picture.size.height, `${where}: the cursor's words end at ${bottom}`);
             }
           }
         }

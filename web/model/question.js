@@ -4,6 +4,7 @@
 // session as session.js makes it.
 
 import { actionQuestion, choiceText, judgeAction } from "./action_question.js";
+import { STEP_KINDS } from "../engine/engine.js";
 import { NIL } from "../engine/engine.js";
 import { collectionOutcome, handOut, readBefore } from "./narration.js";
 import { recordName, recordsName, slotName } from "./names.js";
@@ -26,12 +27,21 @@ export function questionAt(run, i) {
   return { step: i, kind: "hand-out", answer: [handOut(before, step, collected).handed] };
 }
 
-// A question's identity across runs of a session: its step and the input
-// that led to it (`prefix`, a hash of the bytes read up to the step). Undo
-// and typing the same again give the same question, which counts once;
-// different input before it gives another question.
-export function questionId(question, prefix) {
-  return `${question.step}:${prefix}`;
+// A hash of what the program holds at a step or after an action: the
+// cursor, the head and every record's key, link and mark (FNV-1a, 32 bits).
+export function stateHash(state) {
+  let h = 0x811c9dc5;
+  const mix = (value) => {
+    for (let shift = 0; shift < 32; shift += 8) h = Math.imul(h ^ ((value >>> shift) & 0xff), 0x01000193);
+  };
+  mix(state.cursor);
+  mix(state.head);
+  for (const r of state.records) {
+    mix(r.key);
+    mix(r.next);
+    mix(r.mark);
+  }
+  return (h >>> 0).toString(36);
 }
 
 // The question open at step `at`: the one right after it, where it has not
@@ -94,19 +104,30 @@ export function guessText(question, addresses) {
 function answerClause(question) {
   const want = [...question.answer].sort((a, b) => a - b);
   if (question.kind === "collection") return want.length === 0 ? "it frees nothing" : `it frees ${recordsName(want)}`;
-  return want[0] === NIL ? "no record, out of memory" : `it hands out ${recordName(want[0])}`;
+  return want[0] === NIL ? "it hands out no record (out of memory)" : `it hands out ${recordName(want[0])}`;
 }
 
-// Judges a guess: { right, sentence }, one sentence that gives the reason.
+// What a wrong choice of records to free left out and took in too many.
+function missedClause(question, got) {
+  const missed = question.answer.filter((a) => !got.includes(a));
+  const extra = got.filter((a) => !question.answer.includes(a));
+  const parts = [];
+  if (missed.length > 0) parts.push(`${recordsName(missed)} ${missed.length === 1 ? "is" : "are"} missing`);
+  if (extra.length > 0) parts.push(`${recordsName(extra)} ${extra.length === 1 ? "stays" : "stay"} in use`);
+  return parts.join(", and ");
+}
+
+// Judges a guess: { right, sentence }, one sentence that says what was
+// chosen, what is right and why.
 export function judge(run, question, guess) {
   const want = [...question.answer].sort((a, b) => a - b);
   const got = [...guess].sort((a, b) => a - b);
   const right = want.length === got.length && want.every((a, n) => a === got[n]);
   const reason = reasonOf(run, question);
-  return {
-    right,
-    sentence: right ? `Right: ${reason}.` : `Not quite: ${answerClause(question)}, because ${reason}.`,
-  };
+  const chosen = `you chose ${guessText(question, got)}`;
+  if (right) return { right, sentence: `Right: ${answerClause(question)}, as you chose, because ${reason}.` };
+  const missed = question.kind === "collection" ? ` (${missedClause(question, got)})` : "";
+  return { right, sentence: `Not quite: ${chosen}, but ${answerClause(question)}${missed}, because ${reason}.` };
 }
 
 // The answer shown without a guess ("Show me"): it counts neither way.
@@ -114,35 +135,18 @@ export function reveal(run, question) {
   return `Shown: ${answerClause(question)}, because ${reasonOf(run, question)}.`;
 }
 
-// A hash of the first `length` bytes of `bytes`, for every length at once:
-// prefixHashes(bytes)[n] is the hash of bytes 0 to n-1 (FNV-1a, 32 bits).
-export function prefixHashes(bytes) {
-  const hashes = new Uint32Array(bytes.length + 1);
-  let h = 0x811c9dc5;
-  hashes[0] = h;
-  for (let i = 0; i < bytes.length; i++) {
-    h = Math.imul(h ^ bytes[i], 0x01000193) >>> 0;
-    hashes[i + 1] = h;
-  }
-  return hashes;
-}
-
-// The hashes of a session's input, made when a question first needs them.
-const hashes = new WeakMap();
-function prefixHash(session, length) {
-  if (!hashes.has(session.bytes)) hashes.set(session.bytes, prefixHashes(session.bytes));
-  return hashes.get(session.bytes)[length];
-}
-
-// The identity of a question of `session` (see questionId). An action's
-// question is the step's, with the action's number: the actions after step
-// `at` depend on the input up to the next step.
-export function identityOf(session, question) {
-  const { inputEnd } = session.result.steps;
+// The identity of a question of `session`: what it asks, its answer and
+// what the program held when it was asked, so that Undo, stepping back,
+// retyping a line with other spaces or another key to the same effect
+// gives the same question, which counts once; the same situation is the
+// same question wherever in the session it comes.
+export function identityOf(session, question, actionsAfter) {
+  const { view } = session;
   if (question.kind === "action") {
-    return `${questionId(question, prefixHash(session, inputEnd[question.step + 1]))}:a${question.index}`;
+    const before = question.index === 0 ? view.step(question.step) : actionsAfter(question.step)[question.index - 1];
+    return `action:${question.prompt}:${question.answer}:${stateHash(before)}`;
   }
-  return questionId(question, prefixHash(session, inputEnd[question.step]));
+  return `${question.kind}:${question.answer.join(",")}:${stateHash(view.step(question.step - 1))}`;
 }
 
 // The question before action `index` (from 0) of those after step `at`, or
@@ -159,7 +163,7 @@ export function actionQuestionAt(session, actionsAfter, at, index) {
 // actions' own: the scan's, the walk's, delete's and the merge's take the
 // place of the hand-out and the collection they make up.
 export function questionOpenAt(session, place, { detail, log, actionsAfter }) {
-  const settled = (question) => log.has(identityOf(session, question));
+  const settled = (question) => log.has(identityOf(session, question, actionsAfter));
   if (detail !== "action") return openQuestion(session.view, place.at, settled);
   const inside = actionQuestionAt(session, actionsAfter, place.at, place.act ?? 0);
   return inside !== null && !settled(inside) ? inside : null;
@@ -168,7 +172,7 @@ export function questionOpenAt(session, place, { detail, log, actionsAfter }) {
 // Where a move forward from step `from` towards step `to` stops in predict
 // mode: before the first question not settled in `log`, else at `to`.
 export function stopBefore(session, from, to, log) {
-  const question = firstQuestion(session.view, from, to, (q) => log.has(identityOf(session, q)));
+  const question = firstQuestion(session.view, from, to, (q) => log.has(identityOf(session, q, null)));
   return question === null ? to : question.step - 1;
 }
 
@@ -217,4 +221,43 @@ export function verdictOf(session, question, guess, actionsAfter) {
     shown,
     sentence,
   };
+}
+
+// The collection steps of each session, in order, found once.
+const collections = new WeakMap();
+function collectionSteps(session) {
+  if (!collections.has(session)) {
+    const { kind, count } = session.result.steps;
+    const code = STEP_KINDS.indexOf("collection");
+    const found = [];
+    for (let i = 0; i < count; i++) if (kind[i] === code) found.push(i);
+    collections.set(session, found);
+  }
+  return collections.get(session);
+}
+
+// Whether, in predict mode, the next collection after step `at` still has
+// a question to settle: its own, or stepping by action the walk's, which
+// ask what the walk from the head reaches. Until then, which records are
+// garbage would answer them, at any step before.
+export function collectionAhead(session, at, { detail, log, actionsAfter }) {
+  const steps = collectionSteps(session);
+  let low = 0;
+  let high = steps.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (steps[middle] <= at) low = middle + 1;
+    else high = middle;
+  }
+  if (low === steps.length) return false;
+  const collection = steps[low];
+  const settled = (question) => log.has(identityOf(session, question, actionsAfter));
+  if (detail !== "action") return !settled(questionAt(session.view, collection));
+  const actions = actionsAfter(collection - 1);
+  const walk = new Set(["collectionMarks", "collectionRewinds"]);
+  return actions.some((action, k) => {
+    if (!walk.has(action.kind)) return false;
+    const question = actionQuestionAt(session, actionsAfter, collection - 1, k);
+    return question !== null && !settled(question);
+  });
 }

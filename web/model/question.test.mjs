@@ -6,7 +6,7 @@ import { readFileSync } from "node:fs";
 import { test } from "node:test";
 
 import { instantiateEngine, stepAt, NIL } from "../engine/engine.js";
-import { firstQuestion, judge, openQuestion, prefixHashes, questionAt, questionId, reveal } from "./question.js";
+import { firstQuestion, identityOf, judge, openQuestion, questionAt, reveal } from "./question.js";
 import { logLine, settle, tallyText } from "./tally.js";
 import { describeSteps } from "./timeline.js";
 
@@ -14,13 +14,12 @@ const engine = await instantiateEngine(readFileSync(process.env.POOLED_LIST_ENGI
 const runOf = (text) => {
   const input = new TextEncoder().encode(text);
   const result = engine.run(input);
-  const hashes = prefixHashes(input);
-  return {
+  const run = {
     count: result.steps.count,
     entries: describeSteps(input, result),
     step: (i) => stepAt(result.steps, i),
-    id: (question) => questionId(question, hashes[result.steps.inputEnd[question.step]]),
   };
+  return { ...run, id: (question) => identityOf({ view: run }, question, null) };
 };
 const FILL = "i 1 2 3 4 5 6 7 8 9 10 -1\n";
 const none = () => false;
@@ -84,19 +83,32 @@ test("a guess is judged, with the reason in one sentence", () => {
   const scan =
     "the cursor had run off the end, so the pool collects, and the scan from record 0 (at 0) passes records 0 (at 0), 1 (at 3), 2 (at 6) and 3 (at 9), in use, and stops at the first free record, record 4 (at 12)";
   const cases = [
-    [collection, [12], `Right: the walk from the head keeps ${kept}, and record 4 (at 12) in use is not reached.`],
+    [
+      collection,
+      [12],
+      `Right: it frees record 4 (at 12), as you chose, because the walk from the head keeps ${kept}, and record 4 (at 12) in use is not reached.`,
+    ],
     [
       collection,
       [],
-      `Not quite: it frees record 4 (at 12), because the walk from the head keeps ${kept}, and record 4 (at 12) in use is not reached.`,
+      `Not quite: you chose nothing, but it frees record 4 (at 12) (record 4 (at 12) is missing), because the walk from the head keeps ${kept}, and record 4 (at 12) in use is not reached.`,
     ],
-    [collection + 1, [12], `Right: ${scan}.`],
-    [collection + 1, [0], `Not quite: it hands out record 4 (at 12), because ${scan}.`],
-    [run.count - 2, [NIL], "Right: all ten records are on the list, so even a collection leaves no record free."],
+    [
+      collection,
+      [0, 12],
+      `Not quite: you chose records 0 (at 0) and 4 (at 12), but it frees record 4 (at 12) (record 0 (at 0) stays in use), because the walk from the head keeps ${kept}, and record 4 (at 12) in use is not reached.`,
+    ],
+    [collection + 1, [12], `Right: it hands out record 4 (at 12), as you chose, because ${scan}.`],
+    [collection + 1, [0], `Not quite: you chose record 0 (at 0), but it hands out record 4 (at 12), because ${scan}.`],
+    [
+      run.count - 2,
+      [NIL],
+      "Right: it hands out no record (out of memory), as you chose, because all ten records are on the list, so even a collection leaves no record free.",
+    ],
     [
       2,
       [3],
-      "Not quite: it hands out record 0 (at 0), because the scan from the cursor at record 0 (at 0) stops at the first free record, record 0 (at 0).",
+      "Not quite: you chose record 1 (at 3), but it hands out record 0 (at 0), because the scan from the cursor at record 0 (at 0) stops at the first free record, record 0 (at 0).",
     ],
   ];
   for (const [step, guess, sentence] of cases) {
@@ -124,16 +136,22 @@ test("the tally counts each question once, whatever Undo, retyping or stepping b
     shown,
   });
   log = settle(log, first.id(question), entry(false));
-  // Undo, then the same line typed again: the same question, so the second
-  // answer does not count.
-  const again = runOf("i 5 -1\n");
-  log = settle(log, again.id(questionAt(again, 2)), entry(true));
+  // Undo, then the same line typed again, with other spaces, another key
+  // or after a command that changes nothing: the same question, the same
+  // pool it is asked of, so the second answer does not count.
+  for (const text of ["i 5 -1\n", "i  5   -1\n", "i 6 -1\n", "p\ni 5 -1\n"]) {
+    const again = runOf(text);
+    const step = again.entries.findIndex((e) => e.label.startsWith("insert "));
+    assert.equal(again.id(questionAt(again, step)), first.id(question), text);
+    log = settle(log, again.id(questionAt(again, step)), entry(true));
+  }
   assert.equal(tallyText(log), "0 of 1 right, 0 shown");
-  // Another line before it makes another question.
-  const other = runOf("i 6 -1\n");
-  assert.notEqual(other.id(questionAt(other, 2)), first.id(question));
-  log = settle(log, other.id(questionAt(other, 2)), entry(true));
-  log = settle(log, "7:123", { ...entry(false, true), step: 7 });
+  // A pool that holds something else makes another question.
+  const other = runOf("i 7 -1\ni 5 -1\n");
+  const second = questionAt(other, 5);
+  assert.notEqual(other.id(second), first.id(question));
+  log = settle(log, other.id(second), entry(true));
+  log = settle(log, "collection:12:x", { ...entry(false, true), step: 7 });
   assert.equal(tallyText(log), "1 of 2 right, 1 shown");
   assert.deepEqual([...log.values()].map(logLine), [
     "Step 2, insert 5: you said record 0 (at 0); it was record 0 (at 0) (not quite).",

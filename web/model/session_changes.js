@@ -38,7 +38,14 @@ export function send(playground, line) {
   state.history = grow(state.history);
   state.sent.push(line);
   if (!state.predict) state.at = Math.min(end, state.session.view.count - 1);
-  playground.moveToStep(state.session.view.count - 1);
+  const last = state.session.view.count - 1;
+  // In predict mode a question may hold the timeline before the line's
+  // steps: the line is not lost, and the status line says where it went.
+  const stays = state.predict && state.at < last && stopBefore(state.session, state.at, last, state.log) < last;
+  const typed = [...line.trim()].length > 24 ? `${[...line.trim()].slice(0, 23).join("")}…` : line.trim();
+  const after = state.session.echoes.at(-1)?.step ?? end;
+  const where = `Sent “${typed}”: the program reads it after step ${after}, past the questions before it; → goes on.`;
+  playground.moveToStep(last, stays ? where : "");
   return true;
 }
 

@@ -10,7 +10,7 @@ import { codeOf } from "../model/code.js";
 // Comments, and the lines that tell the page what the program does, stand
 // back from the algorithm's own lines.
 const kindOf = (text) =>
-  /^\s*\/\//.test(text) ? " comment" : /^\s*POOL_(ACTION|ACTION_IF|FRAME)\(/.test(text) ? " telling" : "";
+  /^\s*\/\//.test(text) ? " comment" : /^\s*POOL_(ACTION|ACTION_IF|ACTION_DONE|FRAME)\(/.test(text) ? " telling" : "";
 
 const $ = (id) => document.getElementById(id);
 

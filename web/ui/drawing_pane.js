@@ -18,9 +18,10 @@ export class DrawingPane {
     this.table = $("table-host");
     this.chain = $("chain");
     this.narration = $("narration");
-    this.at = 0;
+    this.name = "";
+    // Each place gets a file of its own: every action of a step, too.
     $("save-picture").addEventListener("click", () =>
-      save(`pooled-list-step-${this.at}.svg`, standaloneSvg(this.drawing.querySelector("svg")), "image/svg+xml"),
+      save(`pooled-list-${this.name}.svg`, standaloneSvg(this.drawing.querySelector("svg")), "image/svg+xml"),
     );
     for (const [on, off] of [
       ["pointerover", "pointerout"],
@@ -35,7 +36,7 @@ export class DrawingPane {
 
   show(state, seen) {
     const { shown } = seen;
-    this.at = state.at;
+    this.name = state.act === null ? `step-${state.at}` : `step-${state.at}-action-${state.act}`;
     this.drawing.replaceChildren(drawPool(shown.picture));
     this.table.replaceChildren(drawTable(shown.picture));
     this.chain.replaceChildren(

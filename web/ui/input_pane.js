@@ -2,7 +2,7 @@
 // back the lines typed before; the Numbers field and the command buttons;
 // and the session's buttons: Undo, Redo, New session, save and open.
 
-import { commandLine, readNumbers } from "../model/input.js";
+import { commandLine, commandsAt, readNumbers, waitingText } from "../model/input.js";
 import { save } from "./files.js";
 
 const $ = (id) => document.getElementById(id);
@@ -17,6 +17,8 @@ export class InputPane {
     this.numbers = $("numbers");
     this.numbersMessage = $("numbers-message");
     this.commands = [...document.querySelectorAll("[data-send]")];
+    this.commandsNote = $("commands-note");
+    this.firstSteps = $("first-steps");
     this.undo = $("undo");
     this.redo = $("redo");
     this.openFile = $("open-file");
@@ -52,15 +54,14 @@ export class InputPane {
 
   show(state, seen) {
     this.state = state;
-    const { result } = state.session;
-    const over = result.ended === "quit";
-    this.line.disabled = over;
-    for (const button of this.commands) button.disabled = over;
-    this.waiting.textContent = over
-      ? "The session is over (q). Choose New session to start again, or Undo."
-      : result.waitingFor === "integer"
-        ? "The program waits for an integer."
-        : "The program waits for a command word.";
+    const { session } = state;
+    this.line.disabled = session.result.ended === "quit";
+    const commands = commandsAt(session);
+    for (const button of this.commands) button.disabled = !commands.on;
+    this.commandsNote.textContent = commands.reason;
+    this.commandsNote.hidden = commands.reason === "";
+    this.waiting.textContent = waitingText(session, state.at);
+    this.firstSteps.hidden = session.input !== "";
     this.undo.disabled = !seen.canUndo;
     this.redo.disabled = state.history.redo.length === 0;
     this.numbersMessage.textContent = state.numbersMessage;
@@ -91,12 +92,14 @@ export class InputPane {
       return;
     }
     const read = readNumbers(this.numbers.value);
-    if (read.message) {
-      this.on.numbersMessage(read.message);
+    const made = read.message ? read : commandLine(command, read.words);
+    if (made.message) {
+      this.on.numbersMessage(made.message);
+      this.numbers.focus();
       return;
     }
     if (this.state.numbersMessage !== "") this.on.numbersMessage("");
-    this.#send(commandLine(command, read.words));
+    this.#send(made.line);
   }
 
   #recall(event) {

@@ -14,23 +14,33 @@ const $ = (id) => document.getElementById(id);
 const FOLLOW_LIMIT = 16 * 1024;
 
 export class LinkPane {
-  // `fragment()`: the fragment of the session and place shown. `on`:
-  // linkedTo(input), the session whose link the address bar now holds
-  // (null for none), which changes nothing shown; say(text, alert);
-  // showLink(link).
-  constructor(fragment, on) {
+  // `fragment(place?)`: the fragment of the session at a place, the one
+  // shown where none is given; `studentStart()`: in predict mode, the step
+  // before the session's first question, or null. `on`: linkedTo(input),
+  // the session whose link the address bar now holds (null for none), which
+  // changes nothing shown; say(text, alert); showLink({ link, note, other }).
+  constructor(fragment, studentStart, on) {
     this.fragment = fragment;
+    this.studentStart = studentStart;
     this.on = on;
     this.box = $("link-box");
     this.text = $("link-text");
+    this.note = $("link-note");
+    this.other = $("link-other");
     this.timer = null;
-    $("copy-link").addEventListener("click", () => this.#copy());
+    $("copy-link").addEventListener("click", () => this.#copy(false));
+    this.other.addEventListener("click", () => this.#copy(this.other.dataset.start !== "true"));
   }
 
   show(state) {
     this.state = state;
-    this.box.hidden = state.copiedLink === null;
-    this.text.value = state.copiedLink ?? "";
+    const copied = state.copiedLink;
+    this.box.hidden = copied === null;
+    this.text.value = copied?.link ?? "";
+    this.note.textContent = copied?.note ?? "";
+    this.other.hidden = !copied?.other;
+    this.other.textContent = copied?.other?.label ?? "";
+    this.other.dataset.start = String(copied?.other?.start === true);
     this.#follow();
   }
 
@@ -56,8 +66,15 @@ export class LinkPane {
     }, 150);
   }
 
-  async #copy() {
-    const fragment = this.fragment();
+  // Copies the link at the step shown; in predict mode, where that lies
+  // past the first question, the link for students, which starts before it
+  // (`here` asks for the step shown all the same).
+  async #copy(here) {
+    const { state } = this;
+    const start = state.predict ? this.studentStart() : null;
+    const offer = start !== null && start < state.at;
+    const fromStart = offer && !here;
+    const fragment = this.fragment(fromStart ? { at: start, act: null } : state);
     if (fragment.length > FRAGMENT_LIMIT) {
       const limit = FRAGMENT_LIMIT / 1024;
       this.on.say(`This session is too long for a link (over ${limit} KiB): use Save input instead.`, true);
@@ -65,9 +82,20 @@ export class LinkPane {
     }
     history.replaceState(history.state, "", fragment);
     const link = location.href;
+    if (fromStart) history.replaceState(history.state, "", this.fragment());
     const where =
       location.protocol === "file:" ? " Opened from disk, such a link works only where this same file is." : "";
-    this.on.showLink(link);
+    const note = !offer
+      ? ""
+      : fromStart
+        ? `This link starts at step ${start}, before the first question, so that students predict every step.`
+        : `This link opens at step ${state.at}, past questions that students would then not be asked.`;
+    const other = !offer
+      ? null
+      : fromStart
+        ? { label: `Copy the link at step ${state.at} instead`, start: false }
+        : { label: `Copy the link from step ${start}, for students`, start: true };
+    this.on.showLink({ link, note, other });
     try {
       await navigator.clipboard.writeText(link);
       this.on.say(`Link copied.${where}`, false);

@@ -24,10 +24,10 @@ import { TimelinePane } from "./timeline_pane.js";
 
 // What the screen is, which the layout follows: where the screen is
 // narrower than a laptop's, the drawing's narrow layout rather than the
-// wide one scaled down, and in a course page's frame only where the frame
-// is as narrow as a phone (paper gets the wide one); below one column's
-// width the question sits above the drawing; and whether the system asks
-// for reduced motion, where nothing moves by itself.
+// wide one scaled down, and in a course page's frame the compact one but
+// where the frame is as narrow as a phone (paper gets the wide one); below
+// one column's width the question sits above the drawing; and whether the
+// system asks for reduced motion, where nothing moves by itself.
 const media = {
   narrowScreen: matchMedia("screen and (max-width: 1179px)"),
   narrowFrame: matchMedia("screen and (max-width: 559px)"),
@@ -38,6 +38,7 @@ const media = {
 function readScreen(state) {
   state.screen = {
     narrow: (state.embed ? media.narrowFrame : media.narrowScreen).matches,
+    compact: state.embed && !media.narrowFrame.matches,
     oneColumn: media.oneColumn.matches,
     reducedMotion: media.reducedMotion.matches,
   };
@@ -75,6 +76,7 @@ function makePanes(playground) {
   const question = new QuestionPane({
     answer: (guess) => playground.settleQuestion(guess),
     show: () => playground.settleQuestion(null),
+    next: () => playground.moveBy(+1),
   });
   const tally = new TallyPane(
     {
@@ -82,15 +84,20 @@ function makePanes(playground) {
         if (act !== null) playground.state.detail = "action";
         playground.showPlace(at, act);
       },
+      askReset: (asking) => playground.askReset(asking),
       reset: () => playground.resetTally(),
     },
     (entry) => playground.identityAt(entry),
   );
-  const link = new LinkPane(() => playground.fragment(), {
-    linkedTo: (input) => (playground.state.linked = input),
-    say: (text, alert) => playground.update((s) => (alert ? (s.message = text) : (s.status = text))),
-    showLink: (link) => playground.update((s) => (s.copiedLink = link)),
-  });
+  const link = new LinkPane(
+    (place) => playground.fragment(place),
+    () => playground.studentStart(),
+    {
+      linkedTo: (input) => (playground.state.linked = input),
+      say: (text, alert) => playground.update((s) => (alert ? (s.message = text) : (s.status = text))),
+      showLink: (copied) => playground.update((s) => (s.copiedLink = copied)),
+    },
+  );
   const bar = new BarPane({ setScheme: (name) => playground.setScheme(name) });
   const all = [bar, new NoticePane(), new ConsolePane(), input, timeline, new DrawingPane(), question, tally];
   return { all: [...all, new CodePane(), link], timeline, input, question };
@@ -115,7 +122,7 @@ async function start() {
     // an answer, back to the timeline, where → goes on; a button that has
     // just done its last leaves the focus to the other.
     if (["moved", "undo", "redo"].includes(effect) && panes.question.opened) {
-      panes.question.focus({ bringIntoView: state.screen.oneColumn });
+      panes.question.focus({ bringIntoView: state.screen.oneColumn && !state.embed });
     }
     if (effect === "answered") panes.timeline.focus();
     if (effect === "undo" || effect === "redo") panes.input.passFocus(effect);

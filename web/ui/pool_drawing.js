@@ -75,7 +75,7 @@ function pointer(label, y, className, changed, p) {
     "g",
     { class: `pointer ${className}${changed ? " changed" : ""}` },
     s("text", { x: 4, y: y + 5, "font-size": p.size, class: "pointer-label" }, label),
-    changed ? s("text", { x: 4, y: y + 18, "font-size": p.badge, class: "badge" }, "moved") : null,
+    changed ? s("text", { x: 4, y: y + p.below, "font-size": p.badge, class: "badge" }, "moved") : null,
     s("line", { x1: p.line, y1: y, x2: p.tip, y2: y, "marker-end": "url(#arrowhead)", class: "pointer-line" }),
   );
 }
@@ -101,7 +101,7 @@ export function drawPool(picture) {
   children.push(
     picture.head.y === null
       ? s("text", { x: 4, y: 18, "font-size": p.size, class: "pointer-label head" }, "head: −1 (empty list)")
-      : pointer("head", picture.head.y + 12, "head", picture.head.changed, p),
+      : pointer("head", picture.head.y + p.head, "head", picture.head.changed, p),
   );
   if (picture.cursor.past) {
     const y = picture.cursor.y + 14;
@@ -117,7 +117,7 @@ export function drawPool(picture) {
       ),
     );
   } else {
-    children.push(pointer("cursor", picture.cursor.y + 28, "cursor", picture.cursor.changed, p));
+    children.push(pointer("cursor", picture.cursor.y + p.cursor, "cursor", picture.cursor.changed, p));
   }
   const { width, height } = picture.size;
   return s(

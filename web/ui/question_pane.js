@@ -11,7 +11,8 @@ import { promptOf } from "../model/question.js";
 const $ = (id) => document.getElementById(id);
 
 export class QuestionPane {
-  // `handlers`: answer(guess) and show().
+  // `handlers`: answer(guess), show() and next(), which moves on from a
+  // verdict.
   constructor(handlers) {
     const parts = {
       section: $("question"),
@@ -20,6 +21,7 @@ export class QuestionPane {
       check: $("check"),
       showMe: $("show-me"),
       verdict: $("verdict"),
+      next: $("verdict-next"),
     };
     this.parts = parts;
     this.handlers = handlers;
@@ -32,6 +34,8 @@ export class QuestionPane {
     });
     parts.check.addEventListener("click", () => this.#check());
     parts.showMe.addEventListener("click", () => this.question && handlers.show());
+    // On a phone → is out of sight once the verdict is read: Next is beside it.
+    parts.next.addEventListener("click", () => handlers.next());
   }
 
   // Asks the question open at the place shown, or shows the verdict of the
@@ -62,6 +66,7 @@ export class QuestionPane {
     parts.choices.hidden = false;
     parts.check.hidden = !toggles;
     parts.showMe.hidden = false;
+    parts.next.hidden = true;
     parts.verdict.textContent = "";
     parts.section.hidden = false;
     parts.section.classList.remove("answered");
@@ -82,6 +87,7 @@ export class QuestionPane {
     parts.choices.hidden = true;
     parts.check.hidden = true;
     parts.showMe.hidden = true;
+    parts.next.hidden = false;
     parts.verdict.textContent = entry.sentence;
     parts.section.classList.add("answered");
     parts.section.hidden = false;
@@ -89,9 +95,15 @@ export class QuestionPane {
 
   // Moves the focus to the first choice. A laptop's window holds the
   // question beside the drawing, so the page stays put; on a narrow screen
-  // the question, which sits right above the drawing, comes to the top.
+  // the question, which sits right above the drawing, comes to the top. In
+  // a course page's frame, where the column beside the drawing scrolls on
+  // its own, the column scrolls to it and the frame stays.
   focus({ bringIntoView = false } = {}) {
-    if (bringIntoView) this.parts.section.scrollIntoView({ block: "start" });
+    const { section } = this.parts;
+    const column = section.parentElement;
+    // To a whole pixel, so that no fraction of it is left above the window.
+    if (bringIntoView) scrollTo(0, Math.floor(section.getBoundingClientRect().top + scrollY));
+    else if (column.scrollHeight > column.clientHeight) column.scrollTop = section.offsetTop - column.offsetTop;
     this.parts.choices.querySelector("button")?.focus({ preventScroll: true });
   }
 

@@ -8,15 +8,26 @@ import { el } from "./dom.js";
 const $ = (id) => document.getElementById(id);
 
 export class TallyPane {
-  // `on`: moveTo(place), reset(). `identityAt(entry)`: the identity of the
-  // question now at a settled entry's place, or null.
+  // `on`: moveTo(place), askReset(asking), reset(). `identityAt(entry)`:
+  // the identity of the question now at a settled entry's place, or null.
   constructor(on, identityAt) {
     this.identityAt = identityAt;
     this.section = $("tally");
     this.text = $("tally-text");
     this.list = $("tally-list");
+    this.reset = $("reset-tally");
+    this.confirm = $("reset-confirm");
+    this.question = $("reset-question");
     this.shown = null; // the log and session the list was made for
-    $("reset-tally").addEventListener("click", () => on.reset());
+    this.reset.addEventListener("click", () => on.askReset(true));
+    $("reset-no").addEventListener("click", () => {
+      on.askReset(false);
+      this.reset.focus();
+    });
+    $("reset-yes").addEventListener("click", () => {
+      on.reset();
+      this.reset.focus();
+    });
     this.list.addEventListener("click", (event) => {
       const button = event.target.closest("button[data-step]");
       if (!button) return;
@@ -30,6 +41,12 @@ export class TallyPane {
     if (!state.predict) return;
     const { log, session } = state;
     this.text.textContent = `Predictions: ${tallyText(log)}`;
+    // Reset forgets every answer: it asks first.
+    const count = log.size;
+    this.reset.hidden = state.confirmingReset;
+    this.reset.disabled = count === 0;
+    this.confirm.hidden = !state.confirmingReset;
+    this.question.textContent = `Forget ${count === 1 ? "the 1 answer" : `all ${count} answers`}? Undo can not bring them back.`;
     // Made again only when an answer or the session changed: an action's
     // entry asks the engine to replay its step.
     if (this.shown?.log === log && this.shown.session === session) return;
