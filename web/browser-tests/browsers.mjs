@@ -87,7 +87,8 @@ export async function launchFirefox({ executablePath, width = 1280, height = 800
     evaluate: (fn, ...args) => page.evaluate(fn, ...args),
     click: (selector) => page.click(selector),
     async press(selector, key) {
-      await page.focus(selector);
+      // An SVG element takes the focus as well as an HTML one does.
+      await page.$eval(selector, (element) => element.focus());
       await page.keyboard.press(key);
     },
     type: (selector, text) => page.type(selector, text),

@@ -226,7 +226,7 @@ test("a session of 10,000 commands: the pane draws the lines in view, right at t
   expect(output.endsWith(end.text)).toBe(true);
   // With output cut after the middle step (predict mode), the pane ends
   // there: scrolled to its bottom, the last line is the step's.
-  await page.getByLabel("Predict").check();
+  await page.getByLabel("Mode").selectOption("predict");
   await slider.fill(`${middle}`);
   await expect(slider).toHaveValue(`${middle}`);
   await page.evaluate(() => {
@@ -237,7 +237,7 @@ test("a session of 10,000 commands: the pane draws the lines in view, right at t
   const cut = (await page.evaluate(paneWindow)).text;
   expect(cut.length).toBeGreaterThan(500);
   expect(output.slice(0, run.steps.outputEnd[middle]).endsWith(cut)).toBe(true);
-  await page.getByLabel("Predict").uncheck();
+  await page.getByLabel("Mode").selectOption("watch");
   // The whole pane, read by scrolling through it, is the program's output.
   expect(await playground.output()).toBe(output);
   // The pane scrolls by keyboard, and the timeline stays where it is.
@@ -545,7 +545,7 @@ test("predict mode: no question skipped, nothing told before the answer, the ver
   const { page } = playground;
   await page.setViewportSize({ width: 1366, height: 768 });
   await playground.open();
-  await page.getByLabel("Predict").check();
+  await page.getByLabel("Mode").selectOption("predict");
   const question = page.locator("#question");
   const slider = page.getByRole("slider", { name: "Timeline" });
   const fill = "i 1 2 3 4 5 6 7 8 9 10 -1";
@@ -660,7 +660,7 @@ test("predict mode: no question skipped, nothing told before the answer, the ver
   await page.waitForFunction(() => location.hash.includes("predict=1") && location.hash.includes("step=2&"));
   await page.reload();
   await expect(page.locator("body")).toHaveAttribute("data-ready", "true");
-  await expect(page.getByLabel("Predict")).toBeChecked();
+  await expect(page.getByLabel("Mode")).toHaveValue("predict");
   await expect(slider).toHaveValue("2");
   // The tally too: a question answered stays answered.
   await expect(page.locator("#tally-text")).toHaveText("Predictions: 11 of 11 right, 1 shown");
@@ -787,7 +787,7 @@ test("the examples open as links, and embed mode shows only the drawing, the tim
   await expect(page.getByRole("slider", { name: "Timeline" })).toHaveValue("0");
 
   await playground.open(`#input=${encodeURIComponent("i 1 2 -1\nd 1\ng\n")}&step=3&embed=1`);
-  for (const hidden of ["#log", "#line", "#table-host", "header", "#predict", "#save-picture"]) {
+  for (const hidden of ["#log", "#line", "#table-host", "header", "#mode", "#save-picture"]) {
     await expect(page.locator(hidden)).toBeHidden();
   }
   for (const shown of ["#drawing svg", "#timeline", "#narration"]) await expect(page.locator(shown)).toBeVisible();
@@ -822,7 +822,7 @@ test("an accessibility audit finds nothing, in light and in dark, and a phone an
   for (const scheme of ["light", "dark"]) {
     await page.emulateMedia({ colorScheme: scheme });
     await playground.open(session);
-    await page.getByLabel("Predict").check();
+    await page.getByLabel("Mode").selectOption("predict");
     await page.getByRole("button", { name: "One step forward" }).click();
     await expect(page.locator("#question")).toBeVisible();
     // The menus open over the page, Help over the drawing's controls.

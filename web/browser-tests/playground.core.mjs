@@ -181,8 +181,14 @@ core("a line typed into Input is echoed and run", "typed", async () => {
 
 core("predict mode asks which record the insertion gets, and a right answer is right", "predict", async () => {
   await browser.open(pageUrl);
-  await browser.click("#predict");
-  assert.equal(await browser.evaluate(() => document.getElementById("predict").checked), true);
+  // The Mode menu, set as choosing from it sets it: the two drivers share no
+  // one way to choose from a menu.
+  await browser.evaluate(() => {
+    const mode = document.getElementById("mode");
+    mode.value = "predict";
+    mode.dispatchEvent(new Event("change"));
+  });
+  assert.equal(await browser.evaluate(() => document.getElementById("mode").value), "predict");
   await browser.type("#line", "i 1 2 -1");
   await browser.press("#line", "Enter");
   await eventually("the question shown", () => visible("#question"), true);
@@ -236,6 +242,41 @@ core("the command buttons send command words only where the program waits for on
   await browser.type("#line", "-1");
   await browser.press("#line", "Enter");
   await eventually("on again", off, false);
+});
+
+core("a Do it exercise, done pick by pick, each pick right", "exercise", async () => {
+  const { doSteps } = await import(pathToFileURL(join(env.POOLED_LIST_SOURCE, "web/model/do_it.js")).href);
+  const { exerciseStart, makeExercise } = await import(
+    pathToFileURL(join(env.POOLED_LIST_SOURCE, "web/model/exercise.js")).href
+  );
+  // The picks the engine's actions make, in order.
+  const result = engine.run(makeExercise("delete", 7).input);
+  const picks = [];
+  const start = exerciseStart({
+    count: result.steps.count,
+    step: (i) => ({ actions: result.steps.actions[i], kind: "" }),
+  });
+  for (let at = start; at < result.steps.count - 1; at++) {
+    const part = engine.actions(result, at);
+    const actions = [...Array(part.count).keys()].map((k) => actionAt(part, k)).filter((a) => a.step === at);
+    for (const { kind, expect } of doSteps(actions)) {
+      if (kind === "auto") continue;
+      const { on, address, name } = expect;
+      picks.push(on === "control" ? `control:${name}` : address === undefined ? on : `${on}:${address}`);
+    }
+  }
+  await browser.open(`${pageUrl}#exercise=delete-7`);
+  const said = () => browser.evaluate(() => document.getElementById("do-said").textContent.split(":")[0]);
+  for (const pick of picks) {
+    await browser.press(`#drawing [data-pick="${pick}"], #do-controls [data-pick="${pick}"]`, "Enter");
+    await eventually(`the pick ${pick}`, said, "Right");
+  }
+  const score = () => browser.evaluate(() => document.getElementById("score-text").textContent);
+  await eventually(
+    "the score",
+    score,
+    `This command: ${picks.length} of ${picks.length} steps right, 0 fixed, 0 shown; in all: ${picks.length} of ${picks.length} steps right, 0 fixed, 0 shown.`,
+  );
 });
 
 core("the console stays quiet, and what would break that is heard", "quiet", async () => {

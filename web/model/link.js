@@ -1,31 +1,42 @@
 // A session and where it stands, in a link's fragment:
-//   #input=<text>&step=<n>[&predict=1][&scheme=light|dark][&embed=1]
-//        [&detail=command|read|action][&action=<k>]
-// the text encoded with encodeURIComponent. A fragment comes from whoever
+//   #input=<text>&step=<n>[&predict=1|&mode=do][&scheme=light|dark][&embed=1]
+//        [&detail=command|read|action][&action=<k>][&feedback=fix]
+// the text encoded with encodeURIComponent; or, for an exercise, its name in
+// place of its text: #exercise=<kind>[-<seed>]&... (exercise.js), whose
+// session the page makes from it. `mode=predict` reads as `predict=1`. A fragment comes from whoever
 // sent the link, so reading one never throws: it gives back what it could
 // read, or why it could not. A field it can not read is dropped with a word
 // of why, rather than throwing away the session it came with.
+
+import { EXERCISE_KINDS, parseExerciseName } from "./exercise.js";
 
 export const FRAGMENT_LIMIT = 256 * 1024;
 
 export const SCHEMES = ["system", "light", "dark"];
 export const DETAILS = ["command", "read", "action"];
+export const MODES = ["watch", "predict", "do"];
 
 // The fragment for `input` at step `step`, with the page's settings where
 // they differ from the defaults.
 export function formatFragment(
   input,
   step,
-  { predict = false, scheme = "system", embed = false, detail, action } = {},
+  { mode = "watch", scheme = "system", embed = false, detail, action, exercise = null, feedback = "undo" } = {},
 ) {
-  let fragment = `#input=${encodeURIComponent(wellFormed(input))}&step=${step}`;
-  if (predict) fragment += "&predict=1";
+  const session =
+    exercise === null ? `input=${encodeURIComponent(wellFormed(input))}` : `exercise=${exerciseName(exercise)}`;
+  let fragment = `#${session}&step=${step}`;
+  if (mode === "predict") fragment += "&predict=1";
+  if (mode === "do") fragment += "&mode=do";
   if (scheme !== "system") fragment += `&scheme=${scheme}`;
   if (embed) fragment += "&embed=1";
   if (detail !== undefined && detail !== "read") fragment += `&detail=${detail}`;
   if (action !== undefined && action !== null) fragment += `&action=${action}`;
+  if (feedback === "fix") fragment += "&feedback=fix";
   return fragment;
 }
+
+const exerciseName = ({ kind, seed }) => (seed === null ? kind : `${kind}-${seed}`);
 
 // Lone surrogates can not be encoded; they become U+FFFD, as a text file
 // would have them.
@@ -50,9 +61,10 @@ function count(text) {
 }
 
 // Reads a fragment (with or without its "#"). Returns
-//   { input, step, action, embed, predict, scheme, detail, notes }
-//       step and action null where the link names none; notes, sentences
-//       about fields that could not be read and were left out;
+//   { input, exercise, step, action, embed, mode, scheme, detail, feedback, notes }
+//       input null where an exercise names the session; step and action
+//       null where the link names none; notes, sentences about fields that
+//       could not be read and were left out;
 //   { error }   a sentence saying why the session could not be read;
 //   null        for an empty fragment.
 export function parseFragment(fragment) {
@@ -67,14 +79,21 @@ export function parseFragment(fragment) {
     const name = equals < 0 ? part : part.slice(0, equals);
     fields.set(name, equals < 0 ? "" : part.slice(equals + 1));
   }
-  if (!fields.has("input")) {
+  const exercise = fields.has("exercise") ? parseExerciseName(decoded(fields.get("exercise"))) : null;
+  if (fields.has("exercise") && exercise === null) {
+    const name = decoded(fields.get("exercise")).slice(0, 20);
+    return { error: `The link's exercise "${name}" is not one of ${EXERCISE_KINDS.join(", ")}, with a seed or not.` };
+  }
+  if (!fields.has("input") && exercise === null) {
     return { error: "The link holds no session: its fragment has no input." };
   }
-  let input;
-  try {
-    input = decodeURIComponent(fields.get("input"));
-  } catch {
-    return { error: "The link's input is not properly encoded, so its session was not opened." };
+  let input = null;
+  if (exercise === null) {
+    try {
+      input = decodeURIComponent(fields.get("input"));
+    } catch {
+      return { error: "The link's input is not properly encoded, so its session was not opened." };
+    }
   }
   const notes = [];
   const number = (name, what) => {
@@ -94,27 +113,31 @@ export function parseFragment(fragment) {
     );
     return fallback;
   };
+  const mode = choice("mode", MODES, fields.get("predict") === "1" ? "predict" : "watch");
   return {
     input,
+    exercise,
     step,
     action,
     embed: fields.get("embed") === "1",
-    predict: fields.get("predict") === "1",
+    mode,
     scheme: choice("scheme", SCHEMES, "system"),
-    detail: choice("detail", DETAILS, "read"),
+    detail: mode === "do" ? "action" : choice("detail", DETAILS, "read"),
+    feedback: choice("feedback", ["undo", "fix"], "undo"),
     notes,
   };
 }
 
 // A session kept in a history entry's state, where its link would be too
-// long: { input, at, predict, detail }, or null where the state holds none
+// long: { input, at, mode, detail }, or null where the state holds none
 // that can be read.
 export function parseKept(kept) {
   if (typeof kept?.input !== "string" || !Number.isSafeInteger(kept.at)) return null;
+  const mode = MODES.includes(kept.mode) ? kept.mode : kept.predict === true ? "predict" : "watch";
   return {
     input: kept.input,
     at: Math.max(0, kept.at),
-    predict: kept.predict === true,
-    detail: DETAILS.includes(kept.detail) ? kept.detail : "read",
+    mode,
+    detail: mode === "do" ? "action" : DETAILS.includes(kept.detail) ? kept.detail : "read",
   };
 }

@@ -7,7 +7,16 @@ import { test } from "node:test";
 
 import { formatFragment, parseFragment, parseKept, FRAGMENT_LIMIT } from "./link.js";
 
-const plain = { action: null, embed: false, predict: false, scheme: "system", detail: "read", notes: [] };
+const plain = {
+  exercise: null,
+  action: null,
+  embed: false,
+  mode: "watch",
+  scheme: "system",
+  detail: "read",
+  feedback: "undo",
+  notes: [],
+};
 
 test("any input, step and settings survive a round trip", () => {
   const inputs = ["", "i 5 7 -1\np\n", "a&b=c#d%e+f g\r\n\t\0", "ключ 🙂\n", "<script>x</script>"];
@@ -16,8 +25,20 @@ test("any input, step and settings survive a round trip", () => {
       assert.deepEqual(parseFragment(formatFragment(input, step)), { ...plain, input, step }, input);
     }
   }
-  const settings = { predict: true, scheme: "dark", embed: true, detail: "action", action: 4 };
+  const settings = { mode: "predict", scheme: "dark", embed: true, detail: "action", action: 4 };
   assert.deepEqual(parseFragment(formatFragment("p\n", 3, settings)), { ...plain, ...settings, input: "p\n", step: 3 });
+  // Do it steps by action, whatever the link says; an exercise stands for
+  // its session.
+  const exercise = { kind: "sort", seed: 12 };
+  const doing = { mode: "do", detail: "read", feedback: "fix", exercise };
+  assert.deepEqual(parseFragment(formatFragment("ignored", 0, doing)), {
+    ...plain,
+    ...doing,
+    detail: "action",
+    input: null,
+    step: 0,
+  });
+  assert.match(formatFragment("p", 0, { mode: "predict" }), /&predict=1$/);
   // A lone surrogate can not be encoded: it becomes U+FFFD.
   assert.equal(parseFragment(formatFragment("a\ud800b", 0)).input, "a\ufffdb");
 });
@@ -27,6 +48,13 @@ test("what a fragment can hold besides", () => {
   assert.equal(parseFragment("#"), null);
   assert.deepEqual(parseFragment("#input=p%0A"), { ...plain, input: "p\n", step: null });
   assert.deepEqual(parseFragment("#input=p&step=2&embed=1&other"), { ...plain, input: "p", step: 2, embed: true });
+  assert.deepEqual(parseFragment("#input=p&mode=predict"), { ...plain, input: "p", step: null, mode: "predict" });
+  assert.deepEqual(parseFragment("#exercise=collect"), {
+    ...plain,
+    input: null,
+    step: null,
+    exercise: { kind: "collect", seed: null },
+  });
 });
 
 test("a step out of range is clamped, and a field that can not be read is left out with a note", () => {
@@ -60,6 +88,8 @@ test("a fragment whose session can not be read says why", () => {
     ["#input=%E0%A4%A", /not properly encoded/],
     ["#input=%", /not properly encoded/],
     ["#step=1", /no input/],
+    ["#exercise=knit-5", /exercise "knit-5" is not one of collect, delete, sort/],
+    ["#exercise=sort-007&input=p", /exercise "sort-007"/],
     [`#input=${"p".repeat(FRAGMENT_LIMIT)}`, /longer than 256 KiB/],
   ];
   for (const [fragment, why] of cases) assert.match(parseFragment(fragment).error, why, fragment.slice(0, 40));
@@ -69,14 +99,20 @@ test("a session kept in a history entry's state is read without trusting its sha
   assert.deepEqual(parseKept({ input: "p\n", at: 3, predict: true, detail: "action", log: [] }), {
     input: "p\n",
     at: 3,
-    predict: true,
+    mode: "predict",
     detail: "action",
   });
   assert.deepEqual(parseKept({ input: "p\n", at: -2, predict: "yes", detail: "<b>" }), {
     input: "p\n",
     at: 0,
-    predict: false,
+    mode: "watch",
     detail: "read",
+  });
+  assert.deepEqual(parseKept({ input: "p\n", at: 1, mode: "do", detail: "read" }), {
+    input: "p\n",
+    at: 1,
+    mode: "do",
+    detail: "action",
   });
   for (const kept of [null, undefined, "p", { input: 5, at: 0 }, { input: "p" }, { input: "p", at: 1.5 }]) {
     assert.equal(parseKept(kept), null, JSON.stringify(kept));

@@ -44,12 +44,14 @@ function inCommand(actions, act) {
 // step's own question was just answered, so that its verdict shows and the
 // pending one waits; `hidden` that a collection's question lies ahead, whose
 // answer the list and its garbage would tell. Stepping by command
-// (`detail`), a step where a command ended tells the whole command.
+// (`detail`), a step where a command ended tells the whole command. In Do
+// it, `wrong` ({ pick, state }) is a wrong step, drawn a moment as it would
+// leave the pool before it is taken back.
 // Returns { picture, chain, label, sentence, revealing, action }: `chain`
 // null while it would tell an answer.
 export function placeView(
   view,
-  { at, act, actions, used, pending, holding, narrow, compact = false, hidden = false, detail = "read" },
+  { at, act, actions, used, pending, holding, narrow, compact = false, hidden = false, detail = "read", wrong = null },
 ) {
   const action = act === null ? null : actions[act - 1];
   const before = act === null ? null : act === 1 ? view.step(at) : actions[act - 2];
@@ -62,12 +64,25 @@ export function placeView(
     action === null
       ? aroundStep(view, at, Math.max(from, 0), revealing)
       : { previous: before, touched: { record: action.record, field: action.field } };
-  const picture = layout(action ?? view.step(at), action === null ? used[at] : used[at + 1], around, {
-    reveal: revealing,
-    narrow,
-    compact,
-    ...(action === null ? {} : inCommand(actions, act)),
-  });
+  const now = action ?? view.step(at);
+  const picture =
+    wrong === null
+      ? layout(now, action === null ? used[at] : used[at + 1], around, {
+          reveal: revealing,
+          narrow,
+          compact,
+          ...(action === null ? {} : inCommand(actions, act)),
+        })
+      : layout(
+          { ...now, ...wrong.state },
+          used[at + 1],
+          { previous: now, touched: { record: wrong.pick.address } },
+          {
+            reveal: false,
+            narrow,
+            compact,
+          },
+        );
   const chains = action === null ? null : chainsOf(action);
   // Garbage is a word for between commands.
   const apartLabel =

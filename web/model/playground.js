@@ -7,7 +7,8 @@
 
 import { ActionReplay } from "./action_replay.js";
 import { actionLine } from "./code.js";
-import { formatFragment, SCHEMES } from "./link.js";
+import { doStepAt, doStopBefore, pickAt, showDoStep } from "./do_mode.js";
+import { formatFragment, MODES, SCHEMES } from "./link.js";
 import { placeView } from "./place_view.js";
 import {
   collectionAhead,
@@ -18,7 +19,7 @@ import {
   stopBefore,
   verdictOf,
 } from "./question.js";
-import { openKept, openLink, openSession, restoreLog, send, undoOrRedo } from "./session_changes.js";
+import { openExercise, openKept, openLink, openSession, restoreLog, send, undoOrRedo } from "./session_changes.js";
 import { settle } from "./tally.js";
 import { movePlace, placeOf } from "./timeline.js";
 import { emptyHistory, lastCommand } from "./undo.js";
@@ -36,9 +37,15 @@ export class Playground {
       at: 0, // the step shown
       act: null, // the action shown after step `at`, 1 to n, or null for the step
       detail: "read", // how far ← and → go: "command", "read" or "action"
-      predict: false,
+      mode: "watch", // "watch", "predict" or "do"
       holding: false, // the verdict at the place was just given: the next question waits for a move
       log: new Map(), // predict mode's questions settled
+      score: new Map(), // Do it's steps, as first tried
+      done: new Set(), // the ids of Do it's steps done: picked right, fixed or shown
+      feedback: "undo", // what Do it does with a wrong step: "undo" takes it back, "fix" does the right one
+      doSaid: null, // { verdict, sentence }: what Do it said of the last pick
+      doWrong: null, // { pick, state }: a wrong step drawn a moment before it is taken back
+      exercise: null, // { kind, seed } of the exercise the session is
       history: emptyHistory(), // Undo's
       playing: false,
       speed: 1000, // ms a step, while playing
@@ -62,25 +69,35 @@ export class Playground {
   // the sentence that tells it, and whether Undo has anything to take back.
   see() {
     const { state, actionsAfter } = this;
-    const { session, at, act, detail, log } = state;
+    const { session, at, act, detail, log, mode } = state;
     const { view, used } = session;
     const actions = act === null ? [] : actionsAfter(at);
     const pending = this.openQuestion();
+    const doing = mode === "do" ? doStepAt(this, { at, act }) : null;
     const { narrow, compact } = state.screen;
-    const hidden = state.predict && collectionAhead(session, at, { detail, log, actionsAfter });
+    // A step to do hides what a question hides: the learner works it out.
+    const hidden =
+      (mode === "predict" && collectionAhead(session, at, { detail, log, actionsAfter })) || doing !== null;
     const holding = state.holding;
-    const shown = placeView(view, { at, act, actions, used, pending, holding, narrow, compact, hidden, detail });
+    const wrong = state.doWrong;
+    const options = { at, act, actions, used, pending, holding, narrow, compact, hidden, detail, wrong };
+    const shown = placeView(view, options);
     const question = state.holding ? null : pending;
-    const here = question === null && state.predict ? questionOfPlace(session, { at, act }, actionsAfter) : null;
+    const here = question === null && mode === "predict" ? questionOfPlace(session, { at, act }, actionsAfter) : null;
     // The line of code goes with the sentence, so that a screen reader
     // hears it too.
     const code =
       detail === "action" && shown.action !== null && state.source !== null
         ? actionLine(state.source, shown.action)
         : null;
+    // An exercise is done when no step is left to do from here on.
+    const last = view.count - 1;
+    const exerciseDone = state.exercise !== null && doing === null && doStopBefore(this, { at, act }, last) === null;
     return {
       shown,
       question,
+      doing,
+      exerciseDone,
       verdict: here === null ? null : (log.get(identityOf(session, here, actionsAfter)) ?? null),
       sentence: code === null ? shown.sentence : `${shown.sentence} In ${code.name}, line ${code.line}: ${code.text}`,
       canUndo: state.history.replaced.length > 0 || lastCommand(session.bytes, session.result) !== null,
@@ -90,7 +107,7 @@ export class Playground {
   // The question open at the place shown, in predict mode; else null.
   openQuestion() {
     const { state } = this;
-    if (!state.predict) return null;
+    if (state.mode !== "predict") return null;
     const place = { at: state.at, act: state.act };
     return questionOpenAt(state.session, place, {
       detail: state.detail,
@@ -122,11 +139,14 @@ export class Playground {
 
   // Shows the place `at`, `act`; right after an answer (`holding`) its
   // verdict stays and the question after it waits for the next move. The
-  // status line's news was of the place before: `status` is this one's.
+  // status line's news was of the place before: `status` is this one's;
+  // and so was what Do it said, but where a step was just done.
   showPlace(at, act = null, { holding = false, effect = null, status = "" } = {}) {
     this.place(at, act);
     this.state.holding = holding;
     this.state.status = status;
+    this.state.doWrong = null;
+    if (effect !== "done") this.state.doSaid = null;
     // An open question stops Play: it waits for the answer.
     if (this.openQuestion() !== null && !holding) this.state.playing = false;
     this.changed(effect);
@@ -142,8 +162,13 @@ export class Playground {
       this.moveToStep(place.at);
       return;
     }
-    const asked = direction > 0 && this.openQuestion() !== null;
+    const asked = direction > 0 && (this.openQuestion() !== null || this.openDoStep() !== null);
     this.showPlace(asked ? state.at : place.at, asked ? state.act : place.act, { effect: "moved" });
+  }
+
+  // The learner's step open at the place shown, in Do it mode; else null.
+  openDoStep() {
+    return this.state.mode === "do" ? doStepAt(this, this.state) : null;
   }
 
   // Moves to step `target`. Forward, in predict mode, it stops before the
@@ -151,9 +176,33 @@ export class Playground {
   moveToStep(target, status = "") {
     const { state } = this;
     const to = Math.max(0, Math.min(target, state.session.view.count - 1));
-    const stops = state.predict && state.detail !== "action" && to > state.at;
+    const stops = state.mode === "predict" && state.detail !== "action" && to > state.at;
+    const doing = state.mode === "do" && to > state.at ? doStopBefore(this, state, to) : null;
+    if (doing !== null) {
+      this.showPlace(doing.at, doing.act, { effect: "moved", status });
+      return;
+    }
     const at = stops ? stopBefore(state.session, state.at, to, state.log) : to;
     this.showPlace(at, null, { effect: "moved", status });
+  }
+
+  // Do it: a pick on the drawing, Show me, and what a wrong step does.
+  pick(pick) {
+    pickAt(this, pick);
+  }
+
+  showStep() {
+    showDoStep(this);
+  }
+
+  setFeedback(feedback) {
+    this.update((s) => (s.feedback = feedback === "fix" ? "fix" : "undo"));
+  }
+
+  // A new exercise of `kind`, of the learner's own: a new session.
+  newExercise(kind) {
+    openExercise(this, { kind, seed: null });
+    this.changed("moved");
   }
 
   // Settles the open question with `guess`, or shows its answer where
@@ -188,10 +237,12 @@ export class Playground {
     this.update(() => this.detail(detail));
   }
 
-  setPredict(on) {
+  // Watch, Predict or Do it. Do it steps by action: the learner does each.
+  setMode(mode) {
     this.update((s) => {
-      s.predict = on;
-      s.act = null;
+      s.mode = MODES.includes(mode) ? mode : "watch";
+      if (s.mode === "do") s.detail = "action";
+      else s.act = null;
     });
   }
 
@@ -264,7 +315,9 @@ export class Playground {
   fragment(place = this.state) {
     const { state } = this;
     return formatFragment(state.session.input, place.at, {
-      predict: state.predict,
+      mode: state.mode,
+      exercise: state.exercise,
+      feedback: state.feedback,
       scheme: state.scheme,
       embed: state.embed,
       detail: state.detail,

@@ -65,7 +65,7 @@ test("← and → go by command, by read and by action; a step's actions lie bet
 
 test("predict mode stops before each question, asks it, and counts each answer once", () => {
   const { p, effects, state } = playground();
-  p.setPredict(true);
+  p.setMode("predict");
   p.send(`${FILL}`);
   // The timeline stays at the start: the first hand-out is asked first.
   assert.equal(p.see().question.step, 2);
@@ -107,7 +107,7 @@ test("stepping by action in predict mode, → waits at an action's question unti
   const { p, state } = playground();
   p.send("i 5 -1");
   p.setDetail("action");
-  p.setPredict(true);
+  p.setMode("predict");
   p.moveToStep(1);
   p.moveBy(+1);
   const question = p.see().question;
@@ -149,10 +149,10 @@ test("Undo takes back the last command, whole, and a session that another replac
 test("a link opens its session at its place with its settings, and the page's own fragment opens the same", () => {
   const { p, state } = playground();
   const cases = [
-    ["#input=i%205%207%20-1%0Ap%0A&step=2", { at: 2, act: null, predict: false, detail: "read", message: "" }],
+    ["#input=i%205%207%20-1%0Ap%0A&step=2", { at: 2, act: null, mode: "watch", detail: "read", message: "" }],
     [
       "#input=i%205%20-1%0A&step=1&predict=1&detail=action&action=2",
-      { at: 1, act: 2, predict: true, detail: "action" },
+      { at: 1, act: 2, mode: "predict", detail: "action" },
     ],
     ["#input=p%0A&step=99", { at: 1, act: null }],
     ["#input=p%0A&step=x", { at: 1, message: "The link's step is not a whole number, so it was left out." }],
@@ -181,7 +181,7 @@ test("a link opens its session at its place with its settings, and the page's ow
 
 test("a reload brings back a session kept in the history entry's state, and predict mode's log", () => {
   const { p, state } = playground();
-  p.setPredict(true);
+  p.setMode("predict");
   p.send("i 5 -1");
   p.settleQuestion([0]);
   const kept = { input: state.session.input, at: 1, predict: true, detail: "read", log: [...state.log] };

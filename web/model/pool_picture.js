@@ -37,7 +37,7 @@ const GEOMETRIES = {
     box: { x: 70, width: 212, height: 45 },
     arc: { gap: 14, step: 6 },
     width: 340,
-    bottom: 40,
+    bottom: 38,
     pointer: { size: 13, badge: 12, line: 54, head: 12, cursor: 28, below: 18 },
     number: { dx: 7, dy: 21, size: 20 },
     address: { dx: 6, dy: 37, size: 12 },

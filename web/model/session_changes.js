@@ -3,7 +3,10 @@
 // a Playground (playground.js), which calls them; what they change is its
 // state, and each that is a whole change ends by asking for a render.
 
+import { doStopBefore } from "./do_mode.js";
+import { exerciseStart, makeExercise } from "./exercise.js";
 import { parseFragment, parseKept } from "./link.js";
+import { keptScore } from "./score.js";
 import { stopBefore } from "./question.js";
 import { runSession } from "./session.js";
 import { keptLog } from "./tally.js";
@@ -37,11 +40,15 @@ export function send(playground, line) {
   }
   state.history = grow(state.history);
   state.sent.push(line);
-  if (!state.predict) state.at = Math.min(end, state.session.view.count - 1);
+  // A line typed makes the session the learner's own, no longer the
+  // exercise the link names.
+  state.exercise = null;
+  if (state.mode === "watch") state.at = Math.min(end, state.session.view.count - 1);
   const last = state.session.view.count - 1;
   // In predict mode a question may hold the timeline before the line's
   // steps: the line is not lost, and the status line says where it went.
-  const stays = state.predict && state.at < last && stopBefore(state.session, state.at, last, state.log) < last;
+  const predicting = state.mode === "predict";
+  const stays = predicting && state.at < last && stopBefore(state.session, state.at, last, state.log) < last;
   const typed = [...line.trim()].length > 24 ? `${[...line.trim()].slice(0, 23).join("")}…` : line.trim();
   const after = state.session.echoes.at(-1)?.step ?? end;
   const where = `Sent “${typed}”: the program reads it after step ${after}, past the questions before it; → goes on.`;
@@ -74,6 +81,8 @@ function adopt(playground, session) {
 // one replaced back. A new session starts a new tally. Draws nothing.
 function open(playground, text, at = null, act = null) {
   const next = { input: text, at, act, log: new Map(), run: null };
+  playground.state.score = new Map();
+  playground.state.done = new Set();
   const before = current(playground);
   const refused = adopt(playground, next);
   if (!refused && before.run !== null) playground.state.history = replace(playground.state.history, before, next);
@@ -106,7 +115,7 @@ export function undoOrRedo(playground, which) {
     // usual.
     state.at = Math.min(at, state.session.view.count - 1);
     const last = state.session.view.count - 1;
-    const stops = state.predict && state.detail !== "action" && last > state.at;
+    const stops = state.mode === "predict" && state.detail !== "action" && last > state.at;
     playground.place(stops ? stopBefore(state.session, state.at, last, state.log) : last);
   }
   playground.changed(which);
@@ -128,9 +137,12 @@ export function openLink(playground, hash) {
     return true;
   }
   state.scheme = parsed.scheme;
-  state.predict = parsed.predict;
+  state.mode = parsed.mode;
+  state.feedback = parsed.feedback;
   playground.detail(parsed.detail);
+  if (parsed.exercise !== null) return openExercise(playground, parsed.exercise, parsed.step, parsed.action);
   const why = open(playground, parsed.input, parsed.step, parsed.action);
+  state.exercise = null;
   state.linked = why ? null : parsed.input;
   if (why) {
     open(playground, "");
@@ -141,20 +153,47 @@ export function openLink(playground, hash) {
   return true;
 }
 
+// Opens exercise `exercise` ({ kind, seed }; a seed of null for one of the
+// learner's own), in Do it mode, where the task's own actions begin, or at
+// `at`, `act` where a link names a place: true. Draws nothing.
+export function openExercise(playground, exercise, at = null, act = null) {
+  const { state } = playground;
+  const seed = exercise.seed ?? Math.floor(Math.random() * 2 ** 32);
+  const made = makeExercise(exercise.kind, seed);
+  state.mode = "do";
+  playground.detail("action");
+  open(playground, made.input);
+  state.exercise = { kind: made.kind, seed };
+  state.linked = null;
+  playground.place(at ?? exerciseStart(state.session.view), act);
+  // The page's own steps first, such as a sort's splits, which it does by
+  // itself: the learner starts at the first step to do.
+  const first = doStopBefore(playground, state, state.session.view.count - 1);
+  if (at === null && first !== null) playground.place(first.at, first.act);
+  return true;
+}
+
 // Opens a session too long for the address bar, which a reload finds in
 // the history entry's state: true where there was one. Draws nothing.
 export function openKept(playground, kept) {
   const session = parseKept(kept);
   if (session === null) return false;
-  playground.state.predict = session.predict;
+  playground.state.mode = session.mode;
   playground.detail(session.detail);
   return open(playground, session.input, session.at) === null;
 }
 
-// Brings back predict mode's log, which a reload finds in the history
-// entry's state. Its questions are known by the input that led to them, so
-// one of another session is never met; a malformed entry is left out.
+// Brings back predict mode's log and Do it's score, which a reload finds in
+// the history entry's state. Their entries are known by what was asked and
+// the pool it was asked of, so one of another session counts nothing here;
+// a malformed entry is left out.
 export function restoreLog(playground, kept) {
   const log = keptLog(kept?.log);
   if (log.size > 0) playground.state.log = log;
+  const score = keptScore(kept?.score);
+  if (score.size > 0) playground.state.score = score;
+  // Done are the steps scored but wrong and not done again since.
+  const done = Array.isArray(kept?.done) ? kept.done.filter((id) => score.has(id)) : [];
+  for (const [id, entry] of score) if (entry.verdict !== "wrong") done.push(id);
+  if (done.length > 0) playground.state.done = new Set(done);
 }

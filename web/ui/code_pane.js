@@ -36,7 +36,11 @@ export class CodePane {
       return;
     }
     if (action === null) {
-      parts.path.textContent = "At a step, between actions: → shows the next action and the line that does it.";
+      // In Do it the line would tell the step to do: it shows once done.
+      parts.path.textContent =
+        state.mode === "do"
+          ? "At a step: the line of each step you do shows here once it is done."
+          : "At a step, between actions: → shows the next action and the line that does it.";
       parts.calls.replaceChildren();
       parts.listing.replaceChildren();
       parts.listing.setAttribute("aria-label", "Source");

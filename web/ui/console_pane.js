@@ -54,11 +54,13 @@ export class ConsolePane {
       { passive: true },
     );
     // A pane shown after being hidden (embed mode, print) is measured
-    // then, and brings the marked step into view.
+    // then, and brings the marked step into view; so does one that the
+    // Code pane above it has made shorter.
     new ResizeObserver(() => {
-      const hidden = this.lineHeight === 0;
+      const { lineHeight, boxHeight } = this;
       this.#measure();
-      if (hidden && this.text !== null && this.marked !== null && this.marked < this.text.steps) {
+      const changed = lineHeight === 0 || this.boxHeight < boxHeight;
+      if (changed && this.text !== null && this.marked !== null && this.marked < this.text.steps) {
         this.#reveal(...this.text.stepLines(this.marked));
       }
       this.#draw();
@@ -69,8 +71,8 @@ export class ConsolePane {
   }
 
   // Shows the session's output up to the step shown, all of it but in
-  // predict mode, where later output would answer the questions still to
-  // come; the step's own output marked.
+  // predict and Do it modes, where later output would answer the questions
+  // and the steps still to come; the step's own output marked.
   show(state) {
     const { session } = state;
     if (session !== this.session) {
@@ -78,7 +80,7 @@ export class ConsolePane {
       this.session = session;
       this.#load(session.result, session.echoes, same);
     }
-    this.#cutAfter(state.predict ? state.at : null);
+    this.#cutAfter(state.mode === "watch" ? null : state.at);
     this.#mark(state.at);
   }
 

@@ -4,6 +4,7 @@
 // The same record stands out in the drawing and in the chain when either
 // is pointed at or has the focus.
 
+import { pickNamed } from "../model/do_mode.js";
 import { drawChain } from "./chain_drawing.js";
 import { el } from "./dom.js";
 import { save } from "./files.js";
@@ -13,7 +14,8 @@ import { standaloneSvg } from "./svg_file.js";
 const $ = (id) => document.getElementById(id);
 
 export class DrawingPane {
-  constructor() {
+  // `on`: pick(pick), in Do it.
+  constructor(on) {
     this.drawing = $("drawing");
     this.table = $("table-host");
     this.chain = $("chain");
@@ -23,21 +25,37 @@ export class DrawingPane {
     $("save-picture").addEventListener("click", () =>
       save(`pooled-list-${this.name}.svg`, standaloneSvg(this.drawing.querySelector("svg")), "image/svg+xml"),
     );
-    for (const [on, off] of [
+    for (const [over, off] of [
       ["pointerover", "pointerout"],
       ["focusin", "focusout"],
     ]) {
       for (const host of [this.drawing, this.chain]) {
-        host.addEventListener(on, (event) => this.#point(event.target.closest("[data-address]")?.dataset.address));
+        host.addEventListener(over, (event) => this.#point(event.target.closest("[data-address]")?.dataset.address));
         host.addEventListener(off, () => this.#point(undefined));
       }
     }
+    // In Do it, a record, a link or the head is picked by a click, a tap,
+    // or Enter or Space where it has the focus.
+    const picked = (event) => {
+      const target = event.target.closest?.("[data-pick]");
+      const pick = target ? pickNamed(target.dataset.pick) : null;
+      if (pick === null) return;
+      event.preventDefault();
+      on.pick(pick);
+    };
+    this.drawing.addEventListener("click", picked);
+    this.drawing.addEventListener("keydown", (event) => {
+      if (event.key === "Enter" || event.key === " ") picked(event);
+    });
   }
 
   show(state, seen) {
     const { shown } = seen;
     this.name = state.act === null ? `step-${state.at}` : `step-${state.at}-action-${state.act}`;
-    this.drawing.replaceChildren(drawPool(shown.picture));
+    // The drawing is made anew: the pick that had the focus has it again.
+    const focused = this.drawing.contains(document.activeElement) ? document.activeElement.dataset.pick : undefined;
+    this.drawing.replaceChildren(drawPool(shown.picture, seen.doing?.step.accepts ?? null));
+    if (focused !== undefined) this.drawing.querySelector(`[data-pick="${focused}"]`)?.focus({ preventScroll: true });
     this.table.replaceChildren(drawTable(shown.picture));
     this.chain.replaceChildren(
       shown.chain === null

@@ -45,8 +45,8 @@ export class LinkPane {
   }
 
   // Written a moment after the last change, and one history entry is
-  // replaced, not one added per line. Predict mode's log goes along, so
-  // that a reload keeps the tally and a question answered stays answered.
+  // replaced, not one added per line. Predict mode's log and Do it's score
+  // go along, so that a reload keeps them.
   #follow() {
     clearTimeout(this.timer);
     this.timer = setTimeout(() => {
@@ -54,13 +54,15 @@ export class LinkPane {
       const { input } = state.session;
       const fragment = input.length > FOLLOW_LIMIT ? "" : this.fragment();
       const log = [...state.log];
+      const score = [...state.score];
+      const done = [...state.done];
       if (fragment.length > FOLLOW_LIMIT || fragment === "") {
-        const kept = { input, at: state.at, predict: state.predict, detail: state.detail, log };
+        const kept = { input, at: state.at, mode: state.mode, detail: state.detail, log, score, done };
         const address = input === state.linked ? location.href : location.pathname + location.search;
         history.replaceState(kept, "", address);
         if (input !== state.linked) this.on.linkedTo(null);
       } else {
-        history.replaceState({ log }, "", fragment);
+        history.replaceState({ log, score, done }, "", fragment);
         this.on.linkedTo(input);
       }
     }, 150);
@@ -71,7 +73,7 @@ export class LinkPane {
   // (`here` asks for the step shown all the same).
   async #copy(here) {
     const { state } = this;
-    const start = state.predict ? this.studentStart() : null;
+    const start = state.mode === "predict" ? this.studentStart() : null;
     const offer = start !== null && start < state.at;
     const fromStart = offer && !here;
     const fragment = this.fragment(fromStart ? { at: start, act: null } : state);

@@ -8,11 +8,13 @@ import { instantiateEngine } from "../engine/engine.js";
 import { ENGINE_GZIP_BASE64 } from "../engine/engine_bytes.js";
 import { ENGINE_SOURCE_GZIP_BASE64 } from "../engine/engine_source.js";
 import { parseFragment } from "../model/link.js";
+import { WRONG_SHOWN_MS } from "../model/do_mode.js";
 import { Playground } from "../model/playground.js";
 import { consoleUpTo } from "../model/printout.js";
 import { BarPane } from "./bar_pane.js";
 import { CodePane } from "./code_pane.js";
 import { ConsolePane } from "./console_pane.js";
+import { DoPane } from "./do_pane.js";
 import { DrawingPane } from "./drawing_pane.js";
 import { InputPane } from "./input_pane.js";
 import { LinkPane } from "./link_pane.js";
@@ -63,7 +65,7 @@ function makePanes(playground) {
     tick: () => playground.tick(),
     setSpeed: (ms) => playground.update((s) => (s.speed = ms)),
     setDetail: (detail) => playground.setDetail(detail),
-    setPredict: (on) => playground.setPredict(on),
+    setMode: (mode) => playground.setMode(mode),
   });
   const input = new InputPane({
     send: (line) => playground.send(line),
@@ -99,7 +101,15 @@ function makePanes(playground) {
     },
   );
   const bar = new BarPane({ setScheme: (name) => playground.setScheme(name) });
-  const all = [bar, new NoticePane(), new ConsolePane(), input, timeline, new DrawingPane(), question, tally];
+  const drawing = new DrawingPane({ pick: (pick) => playground.pick(pick) });
+  const doPane = new DoPane({
+    pick: (pick) => playground.pick(pick),
+    show: () => playground.showStep(),
+    setFeedback: (feedback) => playground.setFeedback(feedback),
+    newExercise: (kind) => playground.newExercise(kind),
+    moveTo: ({ at, act }) => playground.showPlace(at, act),
+  });
+  const all = [bar, new NoticePane(), new ConsolePane(), input, timeline, drawing, question, tally, doPane];
   return { all: [...all, new CodePane(), link], timeline, input, question };
 }
 
@@ -126,6 +136,11 @@ async function start() {
     }
     if (effect === "answered") panes.timeline.focus();
     if (effect === "undo" || effect === "redo") panes.input.passFocus(effect);
+    // A wrong step in Do it is drawn a moment, then taken back.
+    if (effect === "wrong") {
+      const wrong = state.doWrong;
+      setTimeout(() => state.doWrong === wrong && playground.update((s) => (s.doWrong = null)), WRONG_SHOWN_MS);
+    }
   };
   const playground = new Playground(engine, render);
   panes = makePanes(playground);

@@ -43,7 +43,31 @@ function defs() {
   );
 }
 
-function record(r) {
+// In Do it, what a record offers to pick: the record itself, and the link in
+// its next field, each a button of its own, big enough for a finger.
+function pickTargets(r, accepts) {
+  const { x, y, width, height } = r.box;
+  const link = accepts.includes("link");
+  const split = link ? r.labels.find((l) => l.text.startsWith("next ")).x - 6 : x + width;
+  const target = (from, to, pick, label) =>
+    s("rect", {
+      x: from,
+      y,
+      width: to - from,
+      height,
+      class: "pick",
+      role: "button",
+      tabindex: 0,
+      "data-pick": pick,
+      "aria-label": label,
+    });
+  return [
+    accepts.includes("record") ? target(x, split, `record:${r.address}`, recordName(r.address)) : null,
+    link ? target(split, x + width, `link:${r.address}`, `the link of ${recordName(r.address)}`) : null,
+  ];
+}
+
+function record(r, accepts) {
   const { x, y, width, height } = r.box;
   const classes = [
     "record",
@@ -65,6 +89,7 @@ function record(r) {
         l.tail ? s("tspan", { class: "badge" }, l.tail) : null,
       ),
     ),
+    ...(accepts === null ? [] : pickTargets(r, accepts)),
   );
 }
 
@@ -82,8 +107,9 @@ function pointer(label, y, className, changed, p) {
 
 const ARROWHEADS = { list: "url(#arrowhead)", stale: "url(#stale-arrowhead)", written: "url(#written-arrowhead)" };
 
-// The drawing of one step's layout, with its title for screen readers.
-export function drawPool(picture) {
+// The drawing of one step's layout, with its title for screen readers. In
+// Do it, `accepts` (do_it.js) says what may be picked on it.
+export function drawPool(picture, accepts = null) {
   const p = picture.pointer;
   const children = [s("title", { id: "pool-title" }, picture.title), defs()];
   for (const l of picture.links) {
@@ -97,7 +123,7 @@ export function drawPool(picture) {
       }),
     );
   }
-  children.push(...picture.records.map(record));
+  children.push(...picture.records.map((r) => record(r, accepts)));
   children.push(
     picture.head.y === null
       ? s("text", { x: 4, y: 18, "font-size": p.size, class: "pointer-label head" }, "head: −1 (empty list)")
@@ -119,6 +145,22 @@ export function drawPool(picture) {
   } else {
     children.push(pointer("cursor", picture.cursor.y + p.cursor, "cursor", picture.cursor.changed, p));
   }
+  if (accepts?.includes("head")) {
+    const y = picture.head.y === null ? 14 : picture.head.y + p.head;
+    children.push(
+      s("rect", {
+        x: 0,
+        y: y - 22,
+        width: p.tip - 4,
+        height: 44,
+        class: "pick",
+        role: "button",
+        tabindex: 0,
+        "data-pick": "head",
+        "aria-label": "the head",
+      }),
+    );
+  }
   const { width, height } = picture.size;
   return s(
     "svg",
@@ -126,7 +168,8 @@ export function drawPool(picture) {
       viewBox: `0 0 ${width} ${height}`,
       width,
       height,
-      role: "img",
+      // With picks on it, a group of buttons rather than one picture.
+      role: accepts === null ? "img" : "group",
       "aria-labelledby": "pool-title",
       class: "pool",
       xmlns: SVG,

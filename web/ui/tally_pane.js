@@ -37,8 +37,8 @@ export class TallyPane {
   }
 
   show(state) {
-    this.section.hidden = !state.predict;
-    if (!state.predict) return;
+    this.section.hidden = state.mode !== "predict";
+    if (state.mode !== "predict") return;
     const { log, session } = state;
     this.text.textContent = `Predictions: ${tallyText(log)}`;
     // Reset forgets every answer: it asks first.

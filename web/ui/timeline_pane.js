@@ -1,5 +1,5 @@
 // The timeline pane: the slider, ← and →, the step's label, Play and its
-// speed, Step by and Predict, and the keys that move along the timeline.
+// speed, Step by and the Mode, and the keys that move along the timeline.
 // Every control is drawn from the page's state; a change goes to the
 // wiring, which changes the state. Play's timer follows `state.playing`.
 
@@ -9,7 +9,7 @@ const $ = (id) => document.getElementById(id);
 
 export class TimelinePane {
   // `on`: moveBy(direction), moveToStep(step), play(), tick(), setSpeed(ms),
-  // setDetail(detail), setPredict(on).
+  // setDetail(detail), setMode(mode).
   constructor(on) {
     this.on = on;
     this.slider = $("timeline");
@@ -19,7 +19,7 @@ export class TimelinePane {
     this.play = $("play");
     this.speed = $("speed");
     this.detail = $("detail");
-    this.predict = $("predict");
+    this.mode = $("mode");
     this.drawing = $("drawing");
     this.timer = null;
     this.interval = null; // the timer's period, null while it is off
@@ -30,7 +30,7 @@ export class TimelinePane {
     this.play.addEventListener("click", () => on.play());
     this.speed.addEventListener("change", () => on.setSpeed(Number(this.speed.value)));
     this.detail.addEventListener("change", () => on.setDetail(this.detail.value));
-    this.predict.addEventListener("change", () => on.setPredict(this.predict.checked));
+    this.mode.addEventListener("change", () => on.setMode(this.mode.value));
     document.addEventListener("keydown", (event) => this.#key(event));
   }
 
@@ -52,7 +52,9 @@ export class TimelinePane {
       : "";
     this.speed.value = String(state.speed);
     this.detail.value = state.detail;
-    this.predict.checked = state.predict;
+    // Do it steps by action: the learner does each.
+    this.detail.disabled = state.mode === "do";
+    this.mode.value = state.mode;
     this.#follow(state.playing ? state.speed : null);
   }
 

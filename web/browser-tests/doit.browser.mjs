@@ -1,0 +1,211 @@
+// Do it, in Chromium: the learner does an insertion that collects, a delete
+// and a sort by picks on the drawing, each pick doing the engine's next
+// action; wrong picks taken back or fixed, with their sentence, the score,
+// and the pool as it was; an exercise done entirely by keyboard; and an
+// accessibility audit with an exercise open. Screenshots go to do-*.png.
+//
+// Environment: as playground.browser.mjs.
+
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+
+import { test as base, expect } from "@playwright/test";
+
+const env = process.env;
+const pageUrl = pathToFileURL(env.PLAYGROUND).href;
+const source = (path) => import(pathToFileURL(join(env.POOLED_LIST_SOURCE, "web", path)).href);
+const { instantiateEngine, actionAt, actionsAfter, stepAt } = await source("engine/engine.js");
+const { doSteps } = await source("model/do_it.js");
+const { exerciseStart, makeExercise } = await source("model/exercise.js");
+const engine = await instantiateEngine(readFileSync(env.POOLED_LIST_ENGINE));
+const screenshots = join(env.PLAYGROUND_RESULTS, "screenshots");
+
+// The learner's steps of an exercise, in the order the page asks them, as
+// the engine's actions make them: [{ at, kind, pick, after, count }],
+// `pick` as the page's buttons name it, `after` the number of actions done
+// once it is, of `count` after step `at`.
+function stepsOf(kind, seed) {
+  const result = engine.run(makeExercise(kind, seed).input);
+  const view = { count: result.steps.count, step: (i) => stepAt(result.steps, i) };
+  const found = [];
+  for (let at = exerciseStart(view); at < result.steps.count - 1; at++) {
+    const part = engine.actions(result, at);
+    const { first, end } = actionsAfter(part, at);
+    const actions = [...Array(end - first).keys()].map((k) => actionAt(part, first + k));
+    const steps = doSteps(actions);
+    for (const [n, step] of steps.entries()) {
+      if (step.kind === "auto") continue;
+      const { on, address, name } = step.expect;
+      const pick = on === "control" ? `control:${name}` : address === undefined ? on : `${on}:${address}`;
+      // The page does its own steps right after: the place is past them.
+      let after = step.last + 1;
+      for (let m = n + 1; steps[m]?.kind === "auto" && steps[m].first === after; m++) after = steps[m].last + 1;
+      found.push({ at, kind: step.kind, pick, after, count: actions.length });
+    }
+  }
+  return found;
+}
+
+const test = base.extend({
+  playground: async ({ page }, use) => {
+    const messages = [];
+    page.on("console", (m) => messages.push(`${m.type()}: ${m.text()}`));
+    page.on("pageerror", (e) => messages.push(`page error: ${e.message}`));
+    await use({
+      page,
+      async open(fragment, { width = 1366, height = 768, scheme = "light" } = {}) {
+        await page.setViewportSize({ width, height });
+        await page.emulateMedia({ colorScheme: scheme, media: "screen" });
+        await page.goto("about:blank");
+        await page.goto(pageUrl + fragment);
+        await expect(page.locator("body")).toHaveAttribute("data-ready", "true");
+      },
+      shot: (name) => page.screenshot({ path: join(screenshots, `do-${name}.png`) }),
+    });
+    expect(messages, "messages in the browser console").toEqual([]);
+  },
+});
+
+const pickOn = (page, pick) => page.locator(`#drawing [data-pick="${pick}"], #do-controls [data-pick="${pick}"]`);
+
+test("an insertion that collects, a delete and a sort, done by picks, each doing the engine's next action", async ({
+  playground,
+}) => {
+  const { page } = playground;
+  for (const kind of ["collect", "delete", "sort"]) {
+    const steps = stepsOf(kind, 7);
+    await playground.open(`#exercise=${kind}-7`);
+    await expect(page.getByLabel("Mode")).toHaveValue("do");
+    for (const [n, step] of steps.entries()) {
+      await expect(page.locator("#do-prompt")).toHaveText(/^Pick /);
+      await pickOn(page, step.pick).click();
+      await expect(page.locator("#do-said"), `${kind}, step ${n}: ${step.kind}`).toHaveText(/^Right: /);
+      // The place is past the action the pick did: its own, or the next
+      // step's where it was the last of its step.
+      const label = page.locator("#step-label");
+      if (step.kind === "unlink") continue;
+      if (step.after < step.count) await expect(label).toContainText(`, action ${step.after} of ${step.count}: `);
+      else await expect(label).toHaveText(new RegExp(`^Step ${step.at + 1} of `));
+      if (kind === "collect" && step.kind === "scan" && n === 0) await playground.shot("scan-pick-1366");
+      if (kind === "sort" && step.kind === "take" && n === 3) await playground.shot("merge-pick-1366");
+    }
+    await expect(page.locator("#score-text")).toHaveText(
+      new RegExp(`in all: ${steps.length} of ${steps.length} steps right, 0 fixed, 0 shown\\.$`),
+    );
+    await expect(page.locator("#do-done")).toBeVisible();
+  }
+});
+
+test("a wrong pick is told why, counted, drawn and taken back, or fixed; Show me does the step", async ({
+  playground,
+}) => {
+  const { page } = playground;
+  const [first, second] = stepsOf("collect", 3);
+  await playground.open("#exercise=collect-3");
+  const table = () => page.locator("#table-host").innerText();
+  const label = () => page.locator("#step-label").innerText();
+  // The collection's walk, marking a record the head does not reach.
+  await pickOn(page, first.pick).click();
+  await pickOn(page, second.pick).click();
+  const walk = stepsOf("collect", 3).find((s) => s.kind === "mark");
+  const before = [await table(), await label()];
+  const stray = await page.evaluate(
+    (right) =>
+      [...document.querySelectorAll('#drawing [data-pick^="record:"]')]
+        .map((e) => e.dataset.pick)
+        .find((p) => p !== right),
+    walk.pick,
+  );
+  await pickOn(page, stray).click();
+  await expect(page.locator("#do-said")).toHaveText(/^Not quite: .* It is taken back: try again\.$/);
+  await playground.shot("wrong-mark-1366");
+  await expect(page.locator("#score-text")).toHaveText(/in all: 2 of 3 steps right, 0 fixed, 0 shown\.$/);
+  // The wrong step drawn a moment, then the pool as it was before it.
+  await expect.poll(async () => [await table(), await label()], { timeout: 5000 }).toEqual(before);
+  await pickOn(page, walk.pick).click();
+  await expect(page.locator("#do-said")).toHaveText(/^Right: /);
+  await expect(page.locator("#score-text")).toHaveText(/in all: 2 of 3 steps right/);
+  // Fixed for you: the right step is done, counted as fixed.
+  await page.locator("#score summary").click();
+  await page.getByLabel("A wrong step is").selectOption("fix");
+  const next = await page.evaluate(() => document.getElementById("step-label").textContent);
+  await pickOn(page, "control:rewind").click();
+  await expect(page.locator("#do-said")).toHaveText(/^Not quite: .* Fixed: /);
+  await expect(page.locator("#step-label")).not.toHaveText(next);
+  await expect(page.locator("#score-text")).toHaveText(/1 fixed, 0 shown\.$/);
+  await page.getByRole("button", { name: "Show me" }).click();
+  await expect(page.locator("#do-said")).toHaveText(/^Shown: /);
+  await expect(page.locator("#score-text")).toHaveText(/1 fixed, 1 shown\.$/);
+  // Each step done is in the list, a way back to it.
+  await expect(page.locator("#score-list button")).toHaveCount(5);
+  await expect(page).toHaveURL(/#exercise=collect-3&step=\d+&mode=do&detail=action.*&feedback=fix/);
+});
+
+test("an exercise done entirely by keyboard", async ({ playground }) => {
+  const { page } = playground;
+  const steps = stepsOf("delete", 5);
+  await playground.open("#exercise=delete-5");
+  // Tab (or Shift+Tab) to the pick, then Enter.
+  const reach = async (pick) => {
+    for (const key of ["Tab", "Shift+Tab"]) {
+      for (let n = 0; n < 80; n++) {
+        if (await page.evaluate((p) => document.activeElement?.dataset?.pick === p, pick)) return;
+        await page.keyboard.press(key);
+      }
+    }
+    throw new Error(`${pick} not reached by keyboard`);
+  };
+  for (const step of steps) {
+    await reach(step.pick);
+    await page.keyboard.press("Enter");
+    await expect(page.locator("#do-said")).toHaveText(/^Right: /);
+  }
+  await expect(page.locator("#score-text")).toHaveText(
+    new RegExp(`in all: ${steps.length} of ${steps.length} steps right`),
+  );
+});
+
+test("on a phone: every pick a finger's size, and the prompt, the drawing and the verdict on one screen", async ({
+  playground,
+}) => {
+  const { page } = playground;
+  const [first] = stepsOf("sort", 4);
+  await playground.open("#exercise=sort-4", { width: 390, height: 844 });
+  await pickOn(page, first.pick).click();
+  await expect(page.locator("#do-said")).toHaveText(/^Right: /);
+  const small = await page.evaluate(() =>
+    [...document.querySelectorAll("#drawing [data-pick], #do-controls button:not([hidden]), #do-show")]
+      .map((e) => [e.dataset.pick ?? e.id, e.getBoundingClientRect()])
+      .filter(([, r]) => r.width < 44 || r.height < 44)
+      .map(([name, r]) => `${name}: ${Math.round(r.width)}×${Math.round(r.height)}`),
+  );
+  expect(small).toEqual([]);
+  const [pane, drawing] = await Promise.all(["#do-pane", "#drawing svg"].map((s) => page.locator(s).boundingBox()));
+  expect(drawing.y + drawing.height - pane.y, "the pane and the drawing in one screen").toBeLessThanOrEqual(844);
+  await page.locator("#do-pane").evaluate((e) => scrollTo(0, e.getBoundingClientRect().top + scrollY));
+  await playground.shot("merge-pick-390");
+  await playground.open("#exercise=collect-3", { width: 390, height: 844 });
+  await page.locator("#do-pane").evaluate((e) => scrollTo(0, e.getBoundingClientRect().top + scrollY));
+  await playground.shot("scan-pick-390");
+});
+
+test("an accessibility audit finds nothing with an exercise open, at 1280, 1024 and 360 px, in light and dark", async ({
+  playground,
+}) => {
+  const { page } = playground;
+  const axe = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+  for (const width of [1280, 1024, 360]) {
+    for (const scheme of ["light", "dark"]) {
+      await playground.open("#exercise=delete-7", { width, height: 800, scheme });
+      await pickOn(page, "record:0").click();
+      await page.evaluate(axe);
+      const violations = await page.evaluate(async () => {
+        const { violations } = await window.axe.run(document, { resultTypes: ["violations"] });
+        return violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+      });
+      expect(violations, `${width} ${scheme}`).toEqual([]);
+    }
+  }
+});

@@ -1,0 +1,89 @@
+// The Do it pane beside the drawing: what the learner is to do at the place
+// shown, the picks that are no record (−1, running off the end, the
+// collection's own steps, not found), Show me, what the last pick was told,
+// the score of the command and of the session with the list of steps done,
+// what a wrong step does, and New exercise.
+
+import { commandScore, scoreLine, scoreText } from "../model/score.js";
+import { commandStep } from "../model/timeline.js";
+import { pickNamed } from "../model/do_mode.js";
+import { el } from "./dom.js";
+
+const $ = (id) => document.getElementById(id);
+
+export class DoPane {
+  // `on`: pick(pick), show(), setFeedback(feedback), newExercise(kind),
+  // moveTo(place).
+  constructor(on) {
+    this.section = $("do-pane");
+    this.prompt = $("do-prompt");
+    this.controls = [...$("do-controls").querySelectorAll("[data-pick]")];
+    this.showMe = $("do-show");
+    this.said = $("do-said");
+    this.done = $("do-done");
+    this.scoreText = $("score-text");
+    this.list = $("score-list");
+    this.feedback = $("feedback");
+    this.kind = $("exercise-kind");
+    this.listed = null; // the score the list was made for
+    for (const button of this.controls) {
+      button.addEventListener("click", () => on.pick(pickNamed(button.dataset.pick)));
+    }
+    this.showMe.addEventListener("click", () => on.show());
+    this.feedback.addEventListener("change", () => on.setFeedback(this.feedback.value));
+    $("new-exercise").addEventListener("click", () => on.newExercise(this.kind.value));
+    this.list.addEventListener("click", (event) => {
+      const button = event.target.closest("button[data-step]");
+      if (button) on.moveTo({ at: Number(button.dataset.step), act: Number(button.dataset.act) - 1 || null });
+    });
+  }
+
+  show(state, seen) {
+    this.section.hidden = state.mode !== "do";
+    if (state.mode !== "do") return;
+    const { doing } = seen;
+    const accepts = doing?.step.accepts ?? [];
+    const last = state.at >= state.session.view.count - 1;
+    this.prompt.textContent =
+      doing !== null
+        ? doing.step.prompt
+        : seen.exerciseDone || last
+          ? "Nothing is left to do: choose New exercise under the score, or type a command."
+          : "Nothing to do here: → goes on to the next step to do.";
+    for (const button of this.controls) {
+      const pick = button.dataset.pick;
+      button.hidden = !accepts.includes(pick.startsWith("control:") ? pick.slice(8) : pick);
+    }
+    this.showMe.disabled = doing === null;
+    this.said.textContent = state.doSaid?.sentence ?? "";
+    this.said.dataset.verdict = state.doSaid?.verdict ?? "";
+    this.done.hidden = !seen.exerciseDone;
+    this.feedback.value = state.feedback;
+    if (state.exercise !== null) this.kind.value = state.exercise.kind;
+    this.#score(state);
+  }
+
+  // "This command: 3 of 4 steps right, 0 fixed, 1 shown. In all: …", and
+  // the list of the steps done, each a way back to its place.
+  #score(state) {
+    const { score, session, at } = state;
+    const { entries } = session.view;
+    const from = at === 0 ? 0 : commandStep(entries, at, -1);
+    const part = commandScore(score, [from, commandStep(entries, at, +1)]);
+    this.scoreText.textContent = `This command: ${scoreText(part)}; in all: ${scoreText(score)}.`;
+    if (this.listed === score) return;
+    this.listed = score;
+    const items = [...score.values()].map((entry) =>
+      el(
+        "li",
+        {},
+        el(
+          "button",
+          { type: "button", class: "link-button", "data-step": entry.step, "data-act": entry.act },
+          scoreLine(entry),
+        ),
+      ),
+    );
+    this.list.replaceChildren(...(items.length > 0 ? items : [el("li", {}, "No step done yet.")]));
+  }
+}
