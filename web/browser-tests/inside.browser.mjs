@@ -132,16 +132,19 @@ test("a sort, merge by merge, in the pool and as chains", async ({ playground })
     await page.keyboard.press("ArrowRight");
     await expectAction(page, action, n + 1, actions.length);
     if (action.kind.startsWith("merge") || action.kind === "sortSplits") {
-      // The runs as chains: each label with the records of its run, in order.
+      // The runs as chains: each label with the records of its run, in
+      // order; once the rest is appended, the merged run alone.
       const chains = await page
         .locator("#chain")
         .evaluate((figure) => [...figure.querySelectorAll(".chain-label")].map((l) => l.textContent));
-      expect(chains.slice(0, action.kind === "sortSplits" ? 2 : 3)).toEqual(
-        action.kind === "sortSplits" ? ["run a", "run b"] : ["merged", "run a", "run b"],
-      );
+      const expected = {
+        sortSplits: ["run a", "run b"],
+        mergeAppendsRest: ["merged"],
+      }[action.kind] ?? ["merged", "run a", "run b"];
+      expect(chains.slice(0, expected.length)).toEqual(expected);
       const runA = await page.locator("#chain svg").getAttribute("aria-labelledby");
       expect(runA).toBe("chain-title");
-      await expect(page.locator("#chain title")).toContainText("run a: ");
+      if (action.kind !== "mergeAppendsRest") await expect(page.locator("#chain title")).toContainText("run a: ");
       merges++;
       if (merges === 3) await playground.shot("action-merge");
     }

@@ -120,6 +120,18 @@ test("2: with predict on, nothing before a collection's question names the recor
     expect(words, `step ${step}`).not.toMatch(/garbage|not reached|freed|frees|will free|kept/i);
     if (step === COLLECTION - 2) await playground.shot("2-no-answer-early");
   }
+  // Stepping by action, the answer to delete's question says nothing of
+  // garbage either, and the walk's does not tell where the walk goes next.
+  const relink = whereAction("deleteRelinks");
+  await playground.open(link(TRIAL, `&step=${relink.at}&detail=action&action=${relink.act}&predict=1`));
+  await page.getByRole("button", { name: "Show me" }).click();
+  await expect(page.locator("#verdict")).toHaveText(/^Shown: /);
+  await expect(page.locator("#verdict")).not.toContainText("garbage");
+  const walk = whereAction("collectionMarks");
+  await playground.open(link(TRIAL, `&step=${walk.at}&detail=action&action=${walk.act}&predict=1`));
+  await page.getByRole("button", { name: "Show me" }).click();
+  await expect(page.locator("#verdict")).not.toContainText("next the walk follows");
+  await expect(page.locator("#narration")).not.toContainText("next the walk follows");
   // Once the collection's question is settled, the list and its garbage
   // show again.
   await playground.open(link(TRIAL, `&step=${COLLECTION - 1}&predict=1`));
@@ -145,11 +157,13 @@ test("3: the command buttons send what the program waits for, or are off and say
     await expect(page.getByRole("button", { name })).toBeDisabled();
   }
   await expect(page.locator("#commands-note")).toHaveText(
-    "The program waits for an integer, the next key to insert, or a negative number to end the insertion: type it in Input. The buttons send command words.",
+    "The program waits for an integer, the next key to insert, or a negative number to end the insertion: type it in Input, or in Numbers and press Enter. The buttons send command words.",
   );
   await playground.shot("3-buttons-waiting");
-  await page.getByLabel("Input").fill("-1");
-  await page.getByLabel("Input").press("Enter");
+  // Enter in Numbers sends the numbers as they are: integers, as awaited.
+  await page.getByLabel("Numbers").fill("13 -1");
+  await page.getByLabel("Numbers").press("Enter");
+  await expect.poll(input).toBe("i 5 7 -1\ni 1 2\n13 -1\n");
   await expect(page.getByRole("button", { name: "p print" })).toBeEnabled();
   await expect(page.locator("#commands-note")).toBeHidden();
 });
@@ -211,7 +225,8 @@ test("7: the tally counts a question once however it is retyped, and asks before
   }
   await page.locator("#tally summary").click();
   await page.getByRole("button", { name: "Reset the tally" }).click();
-  await expect(page.locator("#reset-question")).toHaveText("Forget the 1 answer? Undo can not bring them back.");
+  await expect(page.locator("#reset-question")).toHaveText("Forget the 1 answer? Undo can not bring it back.");
+  await expect(page.getByRole("button", { name: "Keep them" })).toBeFocused();
   await page.getByRole("button", { name: "Keep them" }).click();
   await expect(tally).toHaveText("Predictions: 1 of 1 right, 0 shown");
   await page.getByRole("button", { name: "Reset the tally" }).click();
@@ -247,6 +262,13 @@ test("8 and 9: between two steps the label names both, is never cut, and garbage
   );
   await expect(page.locator('#drawing g.garbage[data-address="18"]')).toHaveCount(1);
   await expect(page.locator('#table-host tr[data-address="18"]')).toContainText("garbage");
+  // Inside the sort, the list's records are held by its runs: none is
+  // garbage, whatever the head reaches meanwhile.
+  const sortAt = afterLines(5) - 1;
+  await playground.open(link(TRIAL, `&step=${sortAt}&detail=action&action=20`));
+  await expect(page.locator("#drawing g.garbage")).toHaveCount(0);
+  await expect(page.locator("#drawing g.sort")).toHaveCount(10);
+  await expect(page.locator('#table-host tr[data-address="0"]')).toContainText("in the sort");
 });
 
 test("10 and 11: a line typed while a question is open says where it went; the line under Input tells the step shown", async ({
@@ -260,7 +282,7 @@ test("10 and 11: a line typed while a question is open says where it went; the l
   await page.getByLabel("Input").fill("d 4");
   await page.getByLabel("Input").press("Enter");
   await expect(page.locator("#status")).toHaveText(
-    "Sent “d 4”: the program reads it after step 5, past the questions before it; → goes on.",
+    "Sent “d 4”: the program reads it after step 5, once the questions before it are settled.",
   );
   await expect(page.locator("#question")).toBeVisible();
 });

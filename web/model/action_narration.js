@@ -61,11 +61,14 @@ const SENTENCES = {
       : "The cursor is past the last record, so this scan finds nothing: allocate runs a collection, then scans once more from record 0.",
   collectionClears: () =>
     "The collection begins by marking every record free: only the records that the walk from the head marks again will stay in use.",
-  collectionMarks: (a) => {
+  // Unrevealed, it leaves out where the walk goes next, which a question
+  // after it asks.
+  collectionMarks: (a, before, sought, reveal) => {
     const next = nextOf(a, a.record);
     const on =
       next === NIL ? "its link is −1, so the walk ends there" : `next the walk follows its link to ${recordName(next)}`;
-    return `The walk from the head marks ${recordName(a.record)}, key ${keyOf(a, a.record)}, in use: it is on the list; ${on}.`;
+    const marks = `The walk from the head marks ${recordName(a.record)}, key ${keyOf(a, a.record)}, in use: it is on the list`;
+    return reveal ? `${marks}; ${on}.` : `${marks}.`;
   },
   collectionRewinds: (a) => {
     const free = a.records.filter((r) => r.mark !== MM_IN_USE).map((r) => r.address);

@@ -75,7 +75,9 @@ export function judgeAction(actions, question, guess, start, sought) {
   const right = guess !== null && guess === question.answer;
   const before = question.index === 0 ? start : actions[question.index - 1];
   const action = actions[question.index];
-  const said = narrateAction(action, before, sought);
+  // Said without what a question to come asks: which records the list
+  // still reaches, or where the walk goes next.
+  const said = narrateAction(action, before, sought, false);
   // The walk's end is no action of its own: the rewind that follows says
   // what the walk left, and this says why it stopped.
   const stop =

@@ -119,13 +119,13 @@ export function chainsOf(action) {
   }
   if (!["mergeTakesFirst", "mergeTakes", "mergeAppendsRest"].includes(action.kind)) return null;
   const tail = action.kind === "mergeTakes" ? mergeTake(action, action).taken : action.record;
-  return [
-    {
-      label: "merged",
-      head: action.merged === undefined || action.merged === NIL ? action.record : action.merged,
-      last: action.kind === "mergeAppendsRest" ? NIL : tail,
-    },
-    { label: "run a", head: action.runs[0] },
-    { label: "run b", head: action.runs[1] },
-  ];
+  const merged = {
+    label: "merged",
+    head: action.merged === undefined || action.merged === NIL ? action.record : action.merged,
+    last: action.kind === "mergeAppendsRest" ? NIL : tail,
+  };
+  // Once the rest is appended, what was left of the runs is in the merged
+  // one.
+  if (action.kind === "mergeAppendsRest") return [merged];
+  return [merged, { label: "run a", head: action.runs[0] }, { label: "run b", head: action.runs[1] }];
 }

@@ -536,7 +536,8 @@ function rightSentence(context) {
       return `${capitalised(recordName(found))} holds ${keyOf(before, found)}, the key delete looks for, so delete rewrites the link that leads to it, ${leading}.`;
     }
     default:
-      return narrateAction(action, before, sought);
+      // Not where the walk goes next: that is the next step to do.
+      return narrateAction(action, before, sought, action.kind !== "collectionMarks");
   }
 }
 

@@ -5,13 +5,17 @@
 const LARGEST = 2147483647;
 
 // The Numbers field's words, for i and d: whole numbers of 0 or more, since
-// a negative one would end the insertion the button ends itself.
+// a negative one would end the insertion the button ends itself; where the
+// program waits for an integer already (`negative`), any the program reads.
 // { words }, or { message } saying which word is not one.
-export function readNumbers(text) {
+export function readNumbers(text, { negative = false } = {}) {
   const words = text.trim().split(/\s+/).filter(Boolean);
-  const bad = words.find((w) => !/^\+?\d{1,10}$/.test(w) || Number(w) > LARGEST);
+  const least = negative ? -LARGEST - 1 : 0;
+  const bad = words.find(
+    (w) => !(negative ? /^[+-]?\d{1,10}$/ : /^\+?\d{1,10}$/).test(w) || Number(w) > LARGEST || Number(w) < least,
+  );
   if (bad === undefined) return { words };
-  return { message: `"${bad.slice(0, 12)}" is not a whole number from 0 to ${LARGEST}.` };
+  return { message: `"${bad.slice(0, 12)}" is not a whole number from ${least} to ${LARGEST}.` };
 }
 
 // The line a command button sends: i with the numbers and -1 to end the
@@ -23,6 +27,12 @@ export function commandLine(command, words) {
   if (command === "i") return { line: ["i", ...words, "-1"].join(" ") };
   if (command === "d") return { line: ["d", ...words.slice(0, 1)].join(" ") };
   return { line: command };
+}
+
+// The line Enter in Numbers sends where the program waits for an integer
+// already: the numbers themselves. { line }, or { message } for none.
+export function numbersLine(words) {
+  return words.length === 0 ? { message: "Type the numbers to send in Numbers first." } : { line: words.join(" ") };
 }
 
 // What the command buttons may send now, at the session's end, where a
@@ -37,7 +47,7 @@ export function commandsAt(session) {
   const what = inserting ? "the next key to insert, or a negative number to end the insertion" : "the key to delete";
   return {
     on: false,
-    reason: `The program waits for an integer, ${what}: type it in Input. The buttons send command words.`,
+    reason: `The program waits for an integer, ${what}: type it in Input, or in Numbers and press Enter. The buttons send command words.`,
   };
 }
 

@@ -7,7 +7,7 @@ import { test } from "node:test";
 import { readFileSync } from "node:fs";
 
 import { instantiateEngine } from "../engine/engine.js";
-import { commandLine, commandsAt, readNumbers, waitingText } from "./input.js";
+import { commandLine, commandsAt, numbersLine, readNumbers, waitingText } from "./input.js";
 import { runSession } from "./session.js";
 
 const engine = await instantiateEngine(readFileSync(process.env.POOLED_LIST_ENGINE));
@@ -25,6 +25,11 @@ test("the Numbers field takes whole numbers from 0 to the largest key, and names
     ["<b>aaaaaaaaaaaaaaaa</b>", { message: '"<b>aaaaaaaaa" is not a whole number from 0 to 2147483647.' }],
   ];
   for (const [text, read] of cases) assert.deepEqual(readNumbers(text), read, JSON.stringify(text));
+  // Where the program waits for an integer, a negative one is one too.
+  assert.deepEqual(readNumbers("13 -1 -2147483648", { negative: true }), { words: ["13", "-1", "-2147483648"] });
+  assert.deepEqual(readNumbers("-2147483649", { negative: true }), {
+    message: '"-2147483649" is not a whole number from -2147483648 to 2147483647.',
+  });
 });
 
 test("i sends its numbers and -1, d its first number, any other command itself; i and d need a number", () => {
@@ -36,6 +41,9 @@ test("i sends its numbers and -1, d its first number, any other command itself; 
     ["p", ["5"], { line: "p" }],
   ];
   for (const [command, words, made] of cases) assert.deepEqual(commandLine(command, words), made);
+  // Where the program waits for an integer, the numbers go as they are.
+  assert.deepEqual(numbersLine(["13", "14"]), { line: "13 14" });
+  assert.deepEqual(numbersLine([]), { message: "Type the numbers to send in Numbers first." });
 });
 
 test("the buttons send command words only where the program waits for one; the line under Input tells the step shown", () => {

@@ -78,6 +78,7 @@ function deletionSentence(key, before, after, reveal) {
 }
 
 function sortSentence(before, after) {
+  if (before.head === NIL) return "Command s sorted the list: it is empty, so nothing changed.";
   const relinked = after.records.filter((r, s) => r.next !== before.records[s].next).map((r) => r.address);
   if (relinked.length === 0 && after.head === before.head) {
     return "Command s sorted the list: it was in order already, so no link changed.";
@@ -191,7 +192,9 @@ export function narrateCommand(run, from, to, reveal = true) {
     if (clause !== "") clauses.push(clause);
   }
   const said = clauses.length === 0 ? "" : `: ${clauses.join("; ")}`;
-  return `Command ${tokens.join(" ")}${said}.${endOf(run, to)}`;
+  // A command the program is still inside, waiting for more of it.
+  const finished = run.step(to).kind === "word" || to === run.count - 1;
+  return `${finished ? "Command" : "So far, command"} ${tokens.join(" ")}${said}.${endOf(run, to)}`;
 }
 
 // The read step before step `i`: the state a collection or a token started

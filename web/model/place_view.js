@@ -7,7 +7,7 @@
 import { actionLabel, capitalised, narrateAction } from "./action_narration.js";
 import { chainLayout, chainsOf } from "./chain_picture.js";
 import { collectionOutcome, narrate, narrateCommand, readBefore } from "./narration.js";
-import { layout } from "./pool_picture.js";
+import { chainOf, layout } from "./pool_picture.js";
 import { actionOwner, commandStep, soughtKey } from "./timeline.js";
 import { NIL } from "../engine/engine.js";
 
@@ -26,14 +26,15 @@ function aroundStep(view, i, from, revealing) {
   };
 }
 
-// Inside a command, what the list is beyond the head's chain: the runs of
-// a sort, and the record an insertion has claimed and not linked yet.
-function inCommand(actions, act) {
-  const action = actions[act - 1];
-  const chains = chainsOf(action);
-  const claims = actions.slice(0, act).filter((a) => a.kind === "scanClaims");
+// Inside a command, what the list is beyond the head's chain: while a sort
+// runs, the records it began with (`start`'s list), each held by a run; and
+// the record an insertion has claimed and not linked yet.
+function inCommand(actions, act, start) {
+  const done = actions.slice(0, act);
+  const sorting = done.some((a) => a.kind === "sortSplits") && !done.some((a) => a.kind === "sortMovesHead");
+  const claims = done.filter((a) => a.kind === "scanClaims");
   return {
-    heads: chains === null ? [] : chains.map((c) => c.head).filter((head) => head !== NIL),
+    sorting: sorting ? chainOf(start) : [],
     fresh: claims.length === 0 ? NIL : claims[claims.length - 1].record,
   };
 }
@@ -71,7 +72,7 @@ export function placeView(
           reveal: revealing,
           narrow,
           compact,
-          ...(action === null ? {} : inCommand(actions, act)),
+          ...(action === null ? {} : inCommand(actions, act, view.step(at))),
         })
       : layout(
           { ...now, ...wrong.state },
@@ -88,6 +89,13 @@ export function placeView(
   const apartLabel =
     chains !== null ? "Elsewhere in the sort" : action === null ? "Not reached (garbage)" : "Not reached from the head";
   const chain = revealing ? chainLayout(action ?? view.step(at), { chains, perRow: narrow ? 2 : 4, apartLabel }) : null;
+  // Why the chain is not drawn: it would answer what is still to come.
+  const chainNote =
+    chain !== null
+      ? ""
+      : hidden
+        ? "The chain would answer a question or a step still to come: it comes back once that one is done."
+        : "The chain comes back once the question is settled.";
   // While a question about the next action is open, neither how many
   // actions there are nor where this one leads may show: either would tell.
   const last = view.count - 1;
@@ -100,9 +108,9 @@ export function placeView(
     action !== null
       ? asked
         ? `${capitalised(actionLabel(action))}.`
-        : narrateAction(action, before, soughtKey(view, at), revealing)
+        : narrateAction(action, before, soughtKey(view, at), revealing && pending === null)
       : from < at - 1
         ? narrateCommand(view, from, at, revealing)
         : narrate(view, at, revealing);
-  return { picture, chain, label, sentence, revealing, action };
+  return { picture, chain, chainNote, label, sentence, revealing, action };
 }

@@ -163,7 +163,15 @@ export class Playground {
       return;
     }
     const asked = direction > 0 && (this.openQuestion() !== null || this.openDoStep() !== null);
-    this.showPlace(asked ? state.at : place.at, asked ? state.act : place.act, { effect: "moved" });
+    const status = asked ? this.#waiting() : "";
+    this.showPlace(asked ? state.at : place.at, asked ? state.act : place.act, { effect: "moved", status });
+  }
+
+  // Why a move forward stays where it is.
+  #waiting() {
+    return this.state.mode === "do"
+      ? "The step here is yours to do first: pick it on the drawing, or choose Show me."
+      : "The question beside the drawing comes first: answer it, or choose Show me.";
   }
 
   // The learner's step open at the place shown, in Do it mode; else null.
@@ -178,12 +186,13 @@ export class Playground {
     const to = Math.max(0, Math.min(target, state.session.view.count - 1));
     const stops = state.mode === "predict" && state.detail !== "action" && to > state.at;
     const doing = state.mode === "do" && to > state.at ? doStopBefore(this, state, to) : null;
+    const stay = (at, act) => status || (at === state.at && act === state.act && to > at ? this.#waiting() : "");
     if (doing !== null) {
-      this.showPlace(doing.at, doing.act, { effect: "moved", status });
+      this.showPlace(doing.at, doing.act, { effect: "moved", status: stay(doing.at, doing.act) });
       return;
     }
     const at = stops ? stopBefore(state.session, state.at, to, state.log) : to;
-    this.showPlace(at, null, { effect: "moved", status });
+    this.showPlace(at, null, { effect: "moved", status: stay(at, null) });
   }
 
   // Do it: a pick on the drawing, Show me, and what a wrong step does.

@@ -23,7 +23,7 @@ const GEOMETRIES = {
     arc: { gap: 20, step: 10 },
     width: 446,
     bottom: 40,
-    pointer: { size: 14, badge: 12, line: 58, head: 12, cursor: 28, below: 18 },
+    pointer: { size: 14, badge: 12, line: 58, head: 12, cursor: 28, below: 18, empty: 18 },
     number: { dx: 8, dy: 21, size: 20 },
     address: { dx: 8, dy: 34, size: 12 },
     key: { dx: 48, dy: 15, size: 14, long: 13 },
@@ -38,7 +38,7 @@ const GEOMETRIES = {
     arc: { gap: 14, step: 6 },
     width: 340,
     bottom: 38,
-    pointer: { size: 13, badge: 12, line: 54, head: 12, cursor: 28, below: 18 },
+    pointer: { size: 13, badge: 12, line: 54, head: 12, cursor: 28, below: 18, empty: 18 },
     number: { dx: 7, dy: 21, size: 20 },
     address: { dx: 6, dy: 37, size: 12 },
     key: { dx: 44, dy: 14, size: 13, long: 12 },
@@ -53,7 +53,7 @@ const GEOMETRIES = {
     arc: { gap: 20, step: 10 },
     width: 446,
     bottom: 24,
-    pointer: { size: 13, badge: 12, line: 58, head: 11, cursor: 25, below: 15 },
+    pointer: { size: 13, badge: 12, line: 58, head: 11, cursor: 25, below: 15, empty: 12 },
     number: { dx: 8, dy: 18, size: 16 },
     address: { dx: 8, dy: 30, size: 12 },
     key: { dx: 48, dy: 14, size: 13, long: 12 },
@@ -83,19 +83,23 @@ export function chainOf(step) {
 
 // "list": on the chain from the head; "garbage": in use but no longer
 // reached, waiting for a collection; "free". Inside a command, the list
-// may be more than the head's chain: during a sort it is every run being
-// sorted (`heads`, the heads of the runs), and a record just claimed by an
-// insertion is "new" until the head reaches it (`fresh`).
-export function statesOf(step, { heads = [], fresh = NIL } = {}) {
-  const onList = new Set([step.head, ...heads].flatMap((head) => chainOf({ ...step, head })));
+// may be more than the head's chain: during a sort every record of the list
+// is "sort", held by one of its runs, whatever the head reaches now
+// (`sorting`, the list's records when the sort began); a record just
+// claimed by an insertion is "new" until the head reaches it (`fresh`).
+export function statesOf(step, { sorting = [], fresh = NIL } = {}) {
+  const onList = new Set(chainOf(step));
+  const inSort = new Set(sorting);
   return step.records.map((r) =>
-    onList.has(r.address)
-      ? "list"
-      : r.address === fresh && r.mark === MM_IN_USE
-        ? "new"
-        : r.mark === MM_IN_USE
-          ? "garbage"
-          : "free",
+    inSort.has(r.address)
+      ? "sort"
+      : onList.has(r.address)
+        ? "list"
+        : r.address === fresh && r.mark === MM_IN_USE
+          ? "new"
+          : r.mark === MM_IN_USE
+            ? "garbage"
+            : "free",
   );
 }
 
@@ -107,6 +111,7 @@ export const STATE_WORDS = {
   free: "free",
   inuse: "in use",
   new: "new",
+  sort: "in the sort",
 };
 
 // A record's mark as the pool report writes it.
@@ -152,21 +157,21 @@ export function usedSoFar(steps) {
 // this step will keep; `freed`, at a collection, the records it freed;
 // `touched`, at an action, { record, field }, what the action touched.
 // `options.narrow` lays it out for a narrow screen, `options.compact` for a
-// small frame; `options.heads` and
-// `options.fresh` are what statesOf takes inside a command. `options.reveal` false
+// small frame; `options.sorting` and `options.fresh` are what statesOf
+// takes inside a command. `options.reveal` false
 // shows only what the program itself holds, for a learner who is asked what
 // comes next: marks, keys, links, head and cursor, with no word of which
 // records the list still reaches, so every record in use looks alike, and
 // so does every link written.
 export function layout(step, used = (1 << RECORDS) - 1, around = {}, options = {}) {
-  const { narrow = false, compact = false, reveal = true, heads = [], fresh = NIL } = options;
+  const { narrow = false, compact = false, reveal = true, sorting = [], fresh = NIL } = options;
   const g = GEOMETRIES[narrow ? "narrow" : compact ? "compact" : "wide"];
   const rowY = (slot) => g.top + slot * g.row;
   const { previous = null, collectingNext = false, freed = [] } = reveal ? around : { previous: around.previous };
   const chain = chainOf(step);
   const onChain = new Set(chain);
   const states = reveal
-    ? statesOf(step, { heads, fresh })
+    ? statesOf(step, { sorting, fresh })
     : step.records.map((r) => (r.mark === MM_IN_USE ? "inuse" : "free"));
   const records = step.records.map((r, slot) => {
     const was = previous?.records[slot];
@@ -202,7 +207,7 @@ export function layout(step, used = (1 << RECORDS) - 1, around = {}, options = {
     });
     // Inside a command, the runs of a sort and a record just claimed hold
     // links of the list too.
-    const listed = (r) => r.state === "list" || r.state === "new";
+    const listed = (r) => r.state === "list" || r.state === "new" || r.state === "sort";
     for (const r of records) {
       if (listed(r) && !onChain.has(r.address) && linked(r)) {
         links.push({ ...link(r.address, r.next, "list"), changed: r.changed, traced: false });
@@ -311,6 +316,7 @@ function notesOf(records, flags) {
 }
 
 const fresh = (addresses) => (addresses.length === 0 ? "" : ` New, not linked yet: ${recordsName(addresses)}.`);
+const sorted = (addresses) => (addresses.length === 0 ? "" : ` In the sort: ${recordsName(addresses)}.`);
 
 function titleOf(step, records, chain) {
   const of = (state) => records.filter((r) => r.state === state).map((r) => r.address);
@@ -321,7 +327,7 @@ function titleOf(step, records, chain) {
   ]);
   return (
     `${pointersSentence(step)} ` +
-    `On the list, from the head: ${recordsName(chain)}.${fresh(of("new"))} Garbage: ${recordsName(of("garbage"))}. Free: ${recordsName(of("free"))}.` +
+    `On the list, from the head: ${recordsName(chain)}.${fresh(of("new"))}${sorted(of("sort"))} Garbage: ${recordsName(of("garbage"))}. Free: ${recordsName(of("free"))}.` +
     notes
   );
 }

@@ -45,14 +45,13 @@ export function send(playground, line) {
   state.exercise = null;
   if (state.mode === "watch") state.at = Math.min(end, state.session.view.count - 1);
   const last = state.session.view.count - 1;
-  // In predict mode a question may hold the timeline before the line's
-  // steps: the line is not lost, and the status line says where it went.
-  const predicting = state.mode === "predict";
-  const stays = predicting && state.at < last && stopBefore(state.session, state.at, last, state.log) < last;
-  const typed = [...line.trim()].length > 24 ? `${[...line.trim()].slice(0, 23).join("")}…` : line.trim();
+  // In predict mode a question before the line's steps may hold the
+  // timeline: the line is not lost, and the status line says where it went.
   const after = state.session.echoes.at(-1)?.step ?? end;
-  const where = `Sent “${typed}”: the program reads it after step ${after}, past the questions before it; → goes on.`;
-  playground.moveToStep(last, stays ? where : "");
+  const held = state.mode === "predict" && stopBefore(state.session, state.at, last, state.log) < after;
+  const typed = [...line.trim()].length > 24 ? `${[...line.trim()].slice(0, 23).join("")}…` : line.trim();
+  const where = `Sent “${typed}”: the program reads it after step ${after}, once the questions before it are settled.`;
+  playground.moveToStep(last, held ? where : "");
   return true;
 }
 
@@ -106,8 +105,14 @@ export function undoOrRedo(playground, which) {
   }
   state.history = done.history;
   const at = state.at;
+  // What came or went, in words: the command cut, or a whole session.
+  const [longer, shorter] =
+    which === "undo" ? [state.session.input, done.session.input] : [done.session.input, state.session.input];
+  const cut = which === "undo" ? done.cut !== null : longer.startsWith(shorter);
+  const command = cut ? longer.slice(shorter.length).trim() : "";
   const refused = adopt(playground, { ...done.session, at: done.cut ? null : done.session.at });
-  state.status = which === "undo" ? "Undone." : "Redone.";
+  const what = command !== "" && command.length <= 40 ? `: “${command}”` : ": the session before came back";
+  state.status = `${which === "undo" ? "Undone" : "Redone"}${what}.`;
   if (refused) state.message = refused;
   if (done.cut) {
     // After a command is taken back, the step shown stays where it was if
@@ -128,6 +133,7 @@ export function undoOrRedo(playground, which) {
 export function openLink(playground, hash) {
   const { state } = playground;
   if (state.session !== null && hash === playground.fragment()) return true;
+  const replacing = state.session !== null && state.session.input.trim() !== "";
   const parsed = parseFragment(hash);
   state.embed = parsed?.embed === true;
   if (parsed === null) return false;
@@ -149,6 +155,8 @@ export function openLink(playground, hash) {
     state.message = `${why} An empty session was opened instead.`;
   } else if (parsed.notes.length > 0) {
     state.message = parsed.notes.join(" ");
+  } else if (replacing) {
+    state.status = "Opened the link's session; Undo brings back the one before.";
   }
   return true;
 }

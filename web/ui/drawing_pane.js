@@ -58,9 +58,7 @@ export class DrawingPane {
     if (focused !== undefined) this.drawing.querySelector(`[data-pick="${focused}"]`)?.focus({ preventScroll: true });
     this.table.replaceChildren(drawTable(shown.picture));
     this.chain.replaceChildren(
-      shown.chain === null
-        ? el("p", { class: "chain-hidden" }, "The chain comes back once the question is settled.")
-        : drawChain(shown.chain),
+      shown.chain === null ? el("p", { class: "chain-hidden" }, shown.chainNote) : drawChain(shown.chain),
     );
     this.narration.textContent = seen.sentence;
   }

@@ -2,7 +2,7 @@
 // back the lines typed before; the Numbers field and the command buttons;
 // and the session's buttons: Undo, Redo, New session, save and open.
 
-import { commandLine, commandsAt, readNumbers, waitingText } from "../model/input.js";
+import { commandLine, commandsAt, numbersLine, readNumbers, waitingText } from "../model/input.js";
 import { save } from "./files.js";
 
 const $ = (id) => document.getElementById(id);
@@ -30,10 +30,12 @@ export class InputPane {
     });
     this.line.addEventListener("keydown", (event) => this.#recall(event));
     for (const button of this.commands) button.addEventListener("click", () => this.#command(button.dataset.send));
+    // Enter in Numbers inserts them, or, where the program waits for an
+    // integer already, sends them as they are.
     this.numbers.addEventListener("keydown", (event) => {
       if (event.key !== "Enter") return;
       event.preventDefault();
-      this.#command("i");
+      this.#command(this.state.session.view.waitingFor === "integer" ? "" : "i");
     });
     this.numbers.addEventListener("input", () => this.state?.numbersMessage && on.numbersMessage(""));
     this.undo.addEventListener("click", () => on.undo());
@@ -87,12 +89,13 @@ export class InputPane {
   }
 
   #command(command) {
-    if (command !== "i" && command !== "d") {
+    if (!commandsAt(this.state.session).on && command !== "") return;
+    if (command !== "i" && command !== "d" && command !== "") {
       this.#send(command);
       return;
     }
-    const read = readNumbers(this.numbers.value);
-    const made = read.message ? read : commandLine(command, read.words);
+    const read = readNumbers(this.numbers.value, { negative: command === "" });
+    const made = read.message ? read : command === "" ? numbersLine(read.words) : commandLine(command, read.words);
     if (made.message) {
       this.on.numbersMessage(made.message);
       this.numbers.focus();

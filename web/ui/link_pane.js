@@ -103,7 +103,7 @@ export class LinkPane {
       this.on.say(`Link copied.${where}`, false);
     } catch {
       this.text.select();
-      this.on.say(`Copy the link from the field below.${where}`, false);
+      this.on.say(`Copy the link from the Link field.${where}`, false);
     }
   }
 }

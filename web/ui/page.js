@@ -84,7 +84,8 @@ function makePanes(playground) {
     {
       moveTo: ({ at, act }) => {
         if (act !== null) playground.state.detail = "action";
-        playground.showPlace(at, act);
+        // Its verdict shows there, not the question after it.
+        playground.showPlace(at, act, { holding: true });
       },
       askReset: (asking) => playground.askReset(asking),
       reset: () => playground.resetTally(),
@@ -134,7 +135,10 @@ async function start() {
     if (["moved", "undo", "redo"].includes(effect) && panes.question.opened) {
       panes.question.focus({ bringIntoView: state.screen.oneColumn && !state.embed });
     }
-    if (effect === "answered") panes.timeline.focus();
+    if (effect === "answered") {
+      panes.timeline.focus();
+      panes.question.reveal();
+    }
     if (effect === "undo" || effect === "redo") panes.input.passFocus(effect);
     // A wrong step in Do it is drawn a moment, then taken back.
     if (effect === "wrong") {

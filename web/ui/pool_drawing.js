@@ -126,7 +126,7 @@ export function drawPool(picture, accepts = null) {
   children.push(...picture.records.map((r) => record(r, accepts)));
   children.push(
     picture.head.y === null
-      ? s("text", { x: 4, y: 18, "font-size": p.size, class: "pointer-label head" }, "head: −1 (empty list)")
+      ? s("text", { x: 4, y: p.empty, "font-size": p.size, class: "pointer-label head" }, "head: −1 (empty list)")
       : pointer("head", picture.head.y + p.head, "head", picture.head.changed, p),
   );
   if (picture.cursor.past) {
@@ -146,7 +146,7 @@ export function drawPool(picture, accepts = null) {
     children.push(pointer("cursor", picture.cursor.y + p.cursor, "cursor", picture.cursor.changed, p));
   }
   if (accepts?.includes("head")) {
-    const y = picture.head.y === null ? 14 : picture.head.y + p.head;
+    const y = picture.head.y === null ? p.empty - 4 : picture.head.y + p.head;
     children.push(
       s("rect", {
         x: 0,

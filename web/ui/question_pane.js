@@ -107,6 +107,14 @@ export class QuestionPane {
     this.parts.choices.querySelector("button")?.focus({ preventScroll: true });
   }
 
+  // In a column that scrolls on its own, the pane comes into it: the
+  // verdict is read where the answer was given.
+  reveal() {
+    const { section } = this.parts;
+    const column = section.parentElement;
+    if (column.scrollHeight > column.clientHeight) column.scrollTop = section.offsetTop - column.offsetTop;
+  }
+
   #choose(button) {
     const { question } = this;
     if (question === null) return;

@@ -19,19 +19,26 @@ export class TallyPane {
     this.confirm = $("reset-confirm");
     this.question = $("reset-question");
     this.shown = null; // the log and session the list was made for
-    this.reset.addEventListener("click", () => on.askReset(true));
+    // The button that asks goes while it asks: the focus goes to "Keep
+    // them", which the question describes, and back to the tally after.
+    this.reset.addEventListener("click", () => {
+      on.askReset(true);
+      $("reset-no").focus();
+    });
     $("reset-no").addEventListener("click", () => {
       on.askReset(false);
       this.reset.focus();
     });
     $("reset-yes").addEventListener("click", () => {
       on.reset();
-      this.reset.focus();
+      this.section.querySelector("summary").focus();
     });
     this.list.addEventListener("click", (event) => {
       const button = event.target.closest("button[data-step]");
       if (!button) return;
       const act = button.dataset.act === undefined ? null : Number(button.dataset.act);
+      // The list closes over the drawing it would hide.
+      this.section.open = false;
       on.moveTo({ at: Number(button.dataset.step), act });
     });
   }
@@ -46,7 +53,10 @@ export class TallyPane {
     this.reset.hidden = state.confirmingReset;
     this.reset.disabled = count === 0;
     this.confirm.hidden = !state.confirmingReset;
-    this.question.textContent = `Forget ${count === 1 ? "the 1 answer" : `all ${count} answers`}? Undo can not bring them back.`;
+    this.question.textContent =
+      count === 1
+        ? "Forget the 1 answer? Undo can not bring it back."
+        : `Forget all ${count} answers? Undo can not bring them back.`;
     // Made again only when an answer or the session changed: an action's
     // entry asks the engine to replay its step.
     if (this.shown?.log === log && this.shown.session === session) return;
