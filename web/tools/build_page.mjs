@@ -14,17 +14,18 @@
 // engine's actions point into (engine_source.mjs), read from SOURCE_ROOT,
 // as JSON, gzipped too.
 //
-// With --minify NODE_MODULES, terser, pinned in web/package-lock.json and
-// installed there, minifies the whole script: names shortened, the code
-// compressed. Without it the page is only tightened (tighten.mjs), works
-// the same and is about a fifth larger.
+// With --minify NODE_MODULES, esbuild, pinned in web/package-lock.json and
+// installed there, bundles the modules into one scope and minifies them:
+// names shortened, across modules too, the code compressed. Without it the
+// page is only tightened (tighten.mjs), works the same and is about a
+// fifth larger.
 // Usage: node build_page.mjs ENGINE.wasm OUTPUT.html SOURCE_ROOT [--minify NODE_MODULES] FILE...
 
 import { createHash } from "node:crypto";
 import { createRequire } from "node:module";
 import { gzipSync } from "node:zlib";
 import { readFileSync, writeFileSync } from "node:fs";
-import { dirname, join, posix } from "node:path";
+import { dirname, join, posix, relative } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
 import { engineSource } from "./engine_source.mjs";
@@ -42,7 +43,8 @@ if (!enginePath || !outputPath || !sourceRoot || sourceFiles.length === 0) {
 const IMPORT = /^import\s*\{([^}]*)\}\s*from\s*"(\.\.?\/[\w./]+)";\s*$/gm;
 const EXPORT = /^export\s+(?:async\s+)?(?:function\*?|const|let|class)\s+(\w+)/gm;
 
-const sources = new Map([
+// The modules made here, by their paths under web/.
+const made = new Map([
   [
     "engine/engine_bytes.js",
     `export const ENGINE_GZIP_BASE64 = "${gzipSync(readFileSync(enginePath), { level: 9 }).toString("base64")}";\n`,
@@ -52,6 +54,7 @@ const sources = new Map([
     `export const ENGINE_SOURCE_GZIP_BASE64 = "${gzipSync(JSON.stringify(engineSource(sourceRoot, sourceFiles)), { level: 9 }).toString("base64")}";\n`,
   ],
 ]);
+const sources = new Map(made);
 const read = (name) => {
   if (!sources.has(name)) sources.set(name, readFileSync(join(web, name), "utf8"));
   return sources.get(name);
@@ -105,24 +108,37 @@ const bundle = order
   })
   .join("\n");
 
-// The bundle minified by terser from `minifyWith`: one module script, so
-// its top-level names are its own to shorten too.
-async function minified(code) {
-  const terser = createRequire(join(minifyWith, "terser.cjs")).resolve("terser");
-  const { minify } = await import(pathToFileURL(terser).href);
-  const result = await minify(code, {
-    module: true,
-    compress: { passes: 2 },
-    mangle: true,
-    format: { comments: false },
+// The page's modules bundled and minified by esbuild from `minifyWith`,
+// the two made here given to it as they are made.
+async function minified() {
+  const esbuild = createRequire(join(minifyWith, "esbuild.cjs"))("esbuild");
+  const madeHere = {
+    name: "made here",
+    setup(build) {
+      build.onResolve({ filter: /engine_(bytes|source)\.js$/ }, (args) => ({
+        path: posix.normalize(posix.join(posix.dirname(relative(web, args.importer)), args.path)),
+        namespace: "made",
+      }));
+      build.onLoad({ filter: /.*/, namespace: "made" }, (args) => ({ contents: made.get(args.path), loader: "js" }));
+    },
+  };
+  const result = await esbuild.build({
+    entryPoints: [join(web, "ui/page.js")],
+    bundle: true,
+    minify: true,
+    format: "esm",
+    target: "es2022",
+    write: false,
+    legalComments: "none",
+    plugins: [madeHere],
   });
-  return result.code;
+  return result.outputFiles[0].text.trimEnd();
 }
 
 const style = leanStyle(readFileSync(join(web, "ui/playground.css"), "utf8"));
 const hash = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
 // The script and the style exactly as they stand between their tags.
-const script = `\n${minifyWith === null ? bundle : await minified(bundle)}\n`;
+const script = `\n${minifyWith === null ? bundle : await minified()}\n`;
 const css = `\n${style}\n`;
 const policy = [
   "default-src 'none'",
