@@ -482,7 +482,7 @@ test("an accessibility audit finds nothing at every kind of step, at 1280, 1024 
         scheme,
       });
       await expect(page.locator("#question")).toBeVisible();
-      await page.getByText("Examples", { exact: true }).click();
+      await page.getByText("Lessons", { exact: true }).click();
       await page.getByText("Help", { exact: true }).click();
       await audit(`a question and the menus at ${width} px, ${scheme}`);
       await playground.shot(`audit-${width}-${scheme}`);

@@ -755,8 +755,8 @@ test("Undo brings back a session that an example or New session replaced, and Re
   const { page } = playground;
   await playground.open();
   await playground.type(["i 1 2 -1", "d 1"]);
-  await page.getByText("Examples").click();
-  await page.getByRole("link", { name: "A sort puts equal keys in reverse order" }).click();
+  await page.getByText("Lessons", { exact: true }).click();
+  await page.getByRole("link", { name: "How the sort relinks" }).click();
   await expect(page.locator("#log kbd")).toHaveText(["i 3 1 3 2 -1\n", "p\n", "s\n", "p\n"]);
   await page.getByRole("button", { name: "Undo" }).click();
   await expect(page.locator("#log kbd")).toHaveText(["i 1 2 -1\n", "d 1\n"]);
@@ -772,19 +772,19 @@ test("Undo brings back a session that an example or New session replaced, and Re
   expect(await playground.output()).toBe(native("p\n"));
 });
 
-test("the examples open as links, and embed mode shows only the drawing, the timeline and the narration", async ({
+test("the tour's lessons open as links, and embed mode shows only the drawing, the timeline and the narration", async ({
   playground,
 }) => {
   const { page } = playground;
   await playground.open();
-  await page.getByText("Examples").click();
+  await page.getByText("Lessons", { exact: true }).click();
   const examples = page.locator("#examples a");
-  await expect(examples).toHaveCount(5);
-  await page.getByRole("link", { name: "A sort puts equal keys in reverse order" }).click();
-  await expect(page).toHaveURL(/#input=i%203%201%203%202/);
+  await expect(examples).toHaveCount(7);
+  await page.getByRole("link", { name: "How the sort relinks" }).click();
+  await expect(page).toHaveURL(/#lesson=%7B/);
   await expect(page.locator("#log kbd")).toHaveText(["i 3 1 3 2 -1\n", "p\n", "s\n", "p\n"]);
   expect(await playground.output()).toBe(native("i 3 1 3 2 -1\np\ns\np\n"));
-  await expect(page.getByRole("slider", { name: "Timeline" })).toHaveValue("0");
+  await expect(page.locator("#stop-label")).toHaveText(/^Stop 1 of \d+$/);
 
   await playground.open(`#input=${encodeURIComponent("i 1 2 -1\nd 1\ng\n")}&step=3&embed=1`);
   for (const hidden of ["#log", "#line", "#table-host", "header", "#mode", "#save-picture"]) {
@@ -826,7 +826,7 @@ test("an accessibility audit finds nothing, in light and in dark, and a phone an
     await page.getByRole("button", { name: "One step forward" }).click();
     await expect(page.locator("#question")).toBeVisible();
     // The menus open over the page, Help over the drawing's controls.
-    await page.getByText("Examples").click();
+    await page.getByText("Lessons", { exact: true }).click();
     await page.getByText("Help", { exact: true }).click();
     await page.evaluate(axe);
     const violations = await page.evaluate(async () => {

@@ -3,12 +3,15 @@
 //        [&detail=command|read|action][&action=<k>][&feedback=fix]
 // the text encoded with encodeURIComponent; or, for an exercise, its name in
 // place of its text: #exercise=<kind>[-<seed>]&... (exercise.js), whose
-// session the page makes from it. `mode=predict` reads as `predict=1`. A fragment comes from whoever
+// session the page makes from it; or a lesson, which holds its session:
+// #lesson=<compact JSON>&stop=<n>&... (lesson.js). `mode=predict` reads as
+// `predict=1`. A fragment comes from whoever
 // sent the link, so reading one never throws: it gives back what it could
 // read, or why it could not. A field it can not read is dropped with a word
 // of why, rather than throwing away the session it came with.
 
 import { EXERCISE_KINDS, parseExerciseName } from "./exercise.js";
+import { compactLesson, parseLesson } from "./lesson.js";
 
 export const FRAGMENT_LIMIT = 256 * 1024;
 
@@ -21,11 +24,25 @@ export const MODES = ["watch", "predict", "do"];
 export function formatFragment(
   input,
   step,
-  { mode = "watch", scheme = "system", embed = false, detail, action, exercise = null, feedback = "undo" } = {},
+  {
+    mode = "watch",
+    scheme = "system",
+    embed = false,
+    detail,
+    action,
+    exercise = null,
+    feedback = "undo",
+    lesson = null,
+    stop = null,
+  } = {},
 ) {
   const session =
-    exercise === null ? `input=${encodeURIComponent(wellFormed(input))}` : `exercise=${exerciseName(exercise)}`;
-  let fragment = `#${session}&step=${step}`;
+    lesson !== null
+      ? `lesson=${encodeURIComponent(compactLesson(lesson))}${stop === null ? "" : `&stop=${stop}`}`
+      : exercise === null
+        ? `input=${encodeURIComponent(wellFormed(input))}`
+        : `exercise=${exerciseName(exercise)}`;
+  let fragment = step === null ? `#${session}` : `#${session}&step=${step}`;
   if (mode === "predict") fragment += "&predict=1";
   if (mode === "do") fragment += "&mode=do";
   if (scheme !== "system") fragment += `&scheme=${scheme}`;
@@ -61,10 +78,11 @@ function count(text) {
 }
 
 // Reads a fragment (with or without its "#"). Returns
-//   { input, exercise, step, action, embed, mode, scheme, detail, feedback, notes }
-//       input null where an exercise names the session; step and action
-//       null where the link names none; notes, sentences about fields that
-//       could not be read and were left out;
+//   { input, exercise, lesson, stop, step, action, embed, mode, scheme, detail, feedback, notes }
+//       input null where an exercise names the session; lesson null but
+//       where the link holds one, and stop the stop it names (from 0) or
+//       null; step and action null where the link names none; notes,
+//       sentences about fields that could not be read and were left out;
 //   { error }   a sentence saying why the session could not be read;
 //   null        for an empty fragment.
 export function parseFragment(fragment) {
@@ -79,23 +97,36 @@ export function parseFragment(fragment) {
     const name = equals < 0 ? part : part.slice(0, equals);
     fields.set(name, equals < 0 ? "" : part.slice(equals + 1));
   }
+  let lesson = null;
+  const notes = [];
+  if (fields.has("lesson")) {
+    let text;
+    try {
+      text = decodeURIComponent(fields.get("lesson"));
+    } catch {
+      return { error: "The link's lesson is not properly encoded, so it was not opened." };
+    }
+    const read = parseLesson(text);
+    if (read.error) return { error: read.error };
+    lesson = read.lesson;
+    notes.push(...read.notes);
+  }
   const exercise = fields.has("exercise") ? parseExerciseName(decoded(fields.get("exercise"))) : null;
   if (fields.has("exercise") && exercise === null) {
     const name = decoded(fields.get("exercise")).slice(0, 20);
     return { error: `The link's exercise "${name}" is not one of ${EXERCISE_KINDS.join(", ")}, with a seed or not.` };
   }
-  if (!fields.has("input") && exercise === null) {
+  if (!fields.has("input") && exercise === null && lesson === null) {
     return { error: "The link holds no session: its fragment has no input." };
   }
-  let input = null;
-  if (exercise === null) {
+  let input = lesson?.input ?? null;
+  if (exercise === null && lesson === null) {
     try {
       input = decodeURIComponent(fields.get("input"));
     } catch {
       return { error: "The link's input is not properly encoded, so its session was not opened." };
     }
   }
-  const notes = [];
   const number = (name, what) => {
     if (!fields.has(name)) return null;
     const value = count(fields.get(name));
@@ -103,6 +134,7 @@ export function parseFragment(fragment) {
     return value;
   };
   const step = number("step", "step");
+  const stop = lesson === null ? null : number("stop", "stop");
   const action = number("action", "action");
   const choice = (name, values, fallback) => {
     if (!fields.has(name)) return fallback;
@@ -117,6 +149,8 @@ export function parseFragment(fragment) {
   return {
     input,
     exercise,
+    lesson,
+    stop,
     step,
     action,
     embed: fields.get("embed") === "1",

@@ -9,6 +9,8 @@ import { formatFragment, parseFragment, parseKept, FRAGMENT_LIMIT } from "./link
 
 const plain = {
   exercise: null,
+  lesson: null,
+  stop: null,
   action: null,
   embed: false,
   mode: "watch",
@@ -39,6 +41,23 @@ test("any input, step and settings survive a round trip", () => {
     step: 0,
   });
   assert.match(formatFragment("p", 0, { mode: "predict" }), /&predict=1$/);
+  // A lesson holds its session, and names its stop.
+  const lesson = {
+    title: "<b>Garbage</b> & co",
+    input: "i 1 2 -1\nd 1\n",
+    stops: [
+      { step: 4, action: null, caption: "A record </script> left\nbehind.", ask: null },
+      { step: 5, action: 2, caption: "Which link?", ask: "predict" },
+    ],
+  };
+  assert.deepEqual(parseFragment(formatFragment("ignored", 5, { lesson, stop: 1, action: 2 })), {
+    ...plain,
+    lesson,
+    stop: 1,
+    input: lesson.input,
+    step: 5,
+    action: 2,
+  });
   // A lone surrogate can not be encoded: it becomes U+FFFD.
   assert.equal(parseFragment(formatFragment("a\ud800b", 0)).input, "a\ufffdb");
 });
@@ -89,6 +108,8 @@ test("a fragment whose session can not be read says why", () => {
     ["#input=%", /not properly encoded/],
     ["#step=1", /no input/],
     ["#exercise=knit-5", /exercise "knit-5" is not one of collect, delete, sort/],
+    ["#lesson=%7B%22format%22%3A1%7D", /not a lesson of the playground/],
+    ["#lesson=%E0%A4", /lesson is not properly encoded/],
     ["#exercise=sort-007&input=p", /exercise "sort-007"/],
     [`#input=${"p".repeat(FRAGMENT_LIMIT)}`, /longer than 256 KiB/],
   ];

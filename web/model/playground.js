@@ -19,7 +19,18 @@ import {
   stopBefore,
   verdictOf,
 } from "./question.js";
-import { openExercise, openKept, openLink, openSession, restoreLog, send, undoOrRedo } from "./session_changes.js";
+import {
+  adoptLessonInput,
+  openExercise,
+  openKept,
+  openLesson,
+  openLink,
+  openSession,
+  restoreLog,
+  send,
+  undoOrRedo,
+} from "./session_changes.js";
+import { addStopHere, editLesson, lessonState, placeAnswer, showStop, undoEdit } from "./lesson_mode.js";
 import { settle } from "./tally.js";
 import { movePlace, placeOf } from "./timeline.js";
 import { emptyHistory, lastCommand } from "./undo.js";
@@ -46,6 +57,9 @@ export class Playground {
       doSaid: null, // { verdict, sentence }: what Do it said of the last pick
       doWrong: null, // { pick, state }: a wrong step drawn a moment before it is taken back
       exercise: null, // { kind, seed } of the exercise the session is
+      lesson: null, // the lesson open: { lesson, stop, editing, edits } (lesson_mode.js)
+      reachedLast: false, // whether the lesson's last stop was shown
+      results: null, // a learner's results, replayed read only: { results, index }
       history: emptyHistory(), // Undo's
       playing: false,
       speed: 1000, // ms a step, while playing
@@ -102,6 +116,15 @@ export class Playground {
       sentence: code === null ? shown.sentence : `${shown.sentence} In ${code.name}, line ${code.line}: ${code.text}`,
       canUndo: state.history.replaced.length > 0 || lastCommand(session.bytes, session.result) !== null,
     };
+  }
+
+  // The drawing of place `place` ({ at, act }) as Watch draws it, wide:
+  // a lesson's printed handout shows each stop so.
+  pictureAt(place) {
+    const { session } = this.state;
+    const actions = place.act === null ? [] : this.actionsAfter(place.at);
+    const options = { ...place, actions, used: session.used, pending: null, holding: false, narrow: false };
+    return placeView(session.view, options).picture;
   }
 
   // The question open at the place shown, in predict mode; else null.
@@ -206,6 +229,64 @@ export class Playground {
 
   setFeedback(feedback) {
     this.update((s) => (s.feedback = feedback === "fix" ? "fix" : "undo"));
+  }
+
+  // Lessons: opened, taken stop by stop, written and closed.
+  openLesson(lesson, stop = 0, notes = []) {
+    const refused = openLesson(this, lesson, stop);
+    this.state.message = refused ?? notes.join(" ");
+    this.changed("stop");
+  }
+
+  adoptLessonInput() {
+    adoptLessonInput(this);
+  }
+
+  showStop(i) {
+    showStop(this, i);
+  }
+
+  // Writing a lesson: of the lesson open, or a new one of the session.
+  writeLesson(on) {
+    this.update((s) => {
+      if (!on) s.lesson = s.lesson === null ? null : { ...s.lesson, editing: false };
+      else if (s.lesson === null) s.lesson = lessonState({ title: "", input: s.session.input, stops: [] }, null, true);
+      else s.lesson = { ...s.lesson, editing: true };
+    });
+  }
+
+  editLesson(change) {
+    editLesson(this, change);
+  }
+
+  addStopHere() {
+    addStopHere(this);
+  }
+
+  undoEdit() {
+    undoEdit(this);
+  }
+
+  closeLesson() {
+    this.update((s) => {
+      s.lesson = null;
+      s.mode = "watch";
+    });
+  }
+
+  // A learner's results, opened read only, and each answer in turn.
+  openResults(results, notes = []) {
+    this.openSession(results.input);
+    const { state } = this;
+    if (state.session.input !== results.input) return;
+    Object.assign(state, { results: { results, index: 0 }, mode: "watch", message: notes.join(" ") });
+    if (results.answers.length > 0) placeAnswer(this, 0);
+    this.changed(null);
+  }
+
+  showAnswer(i) {
+    placeAnswer(this, i);
+    this.changed(null);
   }
 
   // A new exercise of `kind`, of the learner's own: a new session.
@@ -327,6 +408,8 @@ export class Playground {
       mode: state.mode,
       exercise: state.exercise,
       feedback: state.feedback,
+      lesson: state.lesson?.lesson ?? null,
+      stop: state.lesson?.stop ?? null,
       scheme: state.scheme,
       embed: state.embed,
       detail: state.detail,

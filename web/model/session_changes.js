@@ -5,6 +5,7 @@
 
 import { doStopBefore } from "./do_mode.js";
 import { exerciseStart, makeExercise } from "./exercise.js";
+import { lessonState, placeStop } from "./lesson_mode.js";
 import { parseFragment, parseKept } from "./link.js";
 import { keptScore } from "./score.js";
 import { stopBefore } from "./question.js";
@@ -40,6 +41,7 @@ export function send(playground, line) {
   }
   state.history = grow(state.history);
   state.sent.push(line);
+  followLesson(state);
   // A line typed makes the session the learner's own, no longer the
   // exercise the link names.
   state.exercise = null;
@@ -61,6 +63,12 @@ const current = ({ state }) => ({
   log: state.log,
   run: state.session?.result ?? null,
 });
+
+// A lesson being written is of the session typed: its input follows.
+function followLesson(state) {
+  if (state.lesson?.editing)
+    state.lesson = { ...state.lesson, lesson: { ...state.lesson.lesson, input: state.session.input } };
+}
 
 // Makes `session` ({ input, at, act?, log, run? }) the one shown, at its
 // place (its end where `at` is null); the sentence that says why not, or
@@ -89,11 +97,41 @@ function open(playground, text, at = null, act = null) {
 }
 
 // Opens `text` as a new session; `why` ends the sentence where the engine
-// refuses it.
+// refuses it. A lesson open is closed: the session is another.
 export function openSession(playground, text, why = "") {
   const refused = open(playground, text);
   if (refused) playground.state.message = `${refused}${why}`;
+  else Object.assign(playground.state, { lesson: null, results: null });
   playground.changed(null);
+}
+
+// Opens `lesson` at stop `stop` (from 0), or at its place where a link
+// names one: its session replaces the one there, as any opened one does.
+// Draws nothing. The sentence that says why the engine refused its session,
+// or null.
+export function openLesson(playground, lesson, stop = 0, place = null) {
+  const { state } = playground;
+  const refused = open(playground, lesson.input);
+  if (refused) return refused;
+  state.results = null;
+  state.lesson = lessonState(lesson, stop);
+  state.reachedLast = false;
+  state.exercise = null;
+  if (place === null && lesson.stops.length > 0) {
+    placeStop(playground, stop ?? 0);
+  } else if (place !== null) {
+    playground.place(place.at ?? lesson.stops[stop ?? 0]?.step ?? 0, place.act);
+  }
+  return null;
+}
+
+// The lesson's own session again, where another was typed meanwhile; the
+// lesson and the tally stay. Draws nothing.
+export function adoptLessonInput(playground) {
+  const { state } = playground;
+  const { log, score, done } = state;
+  open(playground, state.lesson.lesson.input);
+  Object.assign(state, { log, score, done });
 }
 
 export function undoOrRedo(playground, which) {
@@ -114,6 +152,7 @@ export function undoOrRedo(playground, which) {
   const what = command !== "" && command.length <= 40 ? `: “${command}”` : ": the session before came back";
   state.status = `${which === "undo" ? "Undone" : "Redone"}${what}.`;
   if (refused) state.message = refused;
+  followLesson(state);
   if (done.cut) {
     // After a command is taken back, the step shown stays where it was if
     // it still exists; predict mode then stops at an open question as
@@ -147,6 +186,14 @@ export function openLink(playground, hash) {
   state.feedback = parsed.feedback;
   playground.detail(parsed.detail);
   if (parsed.exercise !== null) return openExercise(playground, parsed.exercise, parsed.step, parsed.action);
+  if (parsed.lesson !== null) {
+    const place = parsed.step === null ? null : { at: parsed.step, act: parsed.action };
+    const why = openLesson(playground, parsed.lesson, parsed.stop ?? 0, place);
+    if (why) state.message = why;
+    else if (parsed.notes.length > 0) state.message = parsed.notes.join(" ");
+    state.linked = null;
+    return true;
+  }
   const why = open(playground, parsed.input, parsed.step, parsed.action);
   state.exercise = null;
   state.linked = why ? null : parsed.input;

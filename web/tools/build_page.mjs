@@ -26,9 +26,10 @@ import { createRequire } from "node:module";
 import { gzipSync } from "node:zlib";
 import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, posix, relative } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { fileURLToPath } from "node:url";
 
 import { engineSource } from "./engine_source.mjs";
+import { packStrings } from "./pack_strings.mjs";
 import { tighten } from "./tighten.mjs";
 
 const web = join(dirname(fileURLToPath(import.meta.url)), "..");
@@ -132,14 +133,30 @@ async function minified() {
     legalComments: "none",
     plugins: [madeHere],
   });
-  return result.outputFiles[0].text.trimEnd();
+  // The long texts and the styles, packed, unpacked before the code runs:
+  // a module script may wait at its top. The styles are the page's by a
+  // sheet its script makes, which the policy leaves to the script; the
+  // style element holds only what keeps the page unseen until then.
+  const acorn = createRequire(join(minifyWith, "acorn.cjs"))("acorn");
+  const code = result.outputFiles[0].text.trimEnd();
+  const unused = (name) => (new RegExp(`\\b${name}\\b`).test(code) ? unused(`_${name}`) : name);
+  const [texts, styles, sheet] = [unused("texts"), unused("styles"), unused("sheet")];
+  const packed = packStrings(code, acorn, texts);
+  const table = gzipSync(JSON.stringify([`${style}body{visibility:visible}`, ...packed.table]), { level: 9 });
+  const unpack =
+    `const[${styles},...${texts}]=JSON.parse(new TextDecoder().decode(await new Response(new Blob([` +
+    `Uint8Array.from(atob("${table.toString("base64")}"),(c)=>c.charCodeAt(0))]).stream().pipeThrough(` +
+    `new DecompressionStream("gzip"))).arrayBuffer())),${sheet}=new CSSStyleSheet;${sheet}.replaceSync(${styles});` +
+    `document.adoptedStyleSheets=[${sheet}];`;
+  return `${unpack}\n${packed.code}`;
 }
 
 const style = leanStyle(readFileSync(join(web, "ui/playground.css"), "utf8"));
 const hash = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
 // The script and the style exactly as they stand between their tags.
 const script = `\n${minifyWith === null ? bundle : await minified()}\n`;
-const css = `\n${style}\n`;
+// Minified, the page's styles go with its texts (see minified()).
+const css = minifyWith === null ? `\n${style}\n` : "\nbody{visibility:hidden}\n";
 const policy = [
   "default-src 'none'",
   `script-src ${hash(script)} 'wasm-unsafe-eval'`,

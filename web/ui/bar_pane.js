@@ -1,7 +1,8 @@
-// The bar at the top: the Examples and Help menus, which close as menus do,
-// and the Colours menu. The page's colours follow `state.scheme`.
+// The bar at the top: the Lessons (the guided tour), Teach and Help menus,
+// which close as menus do, and the Colours menu. The page's colours follow
+// `state.scheme`.
 
-import { EXAMPLES } from "../model/examples.js";
+import { TOUR } from "../model/tour.js";
 import { formatFragment } from "../model/link.js";
 import { el } from "./dom.js";
 import { closeMenusOutside } from "./menus.js";
@@ -16,8 +17,11 @@ export class BarPane {
     this.applied = null;
     this.scheme.addEventListener("change", () => on.setScheme(this.scheme.value));
     closeMenusOutside(document);
+    // Each lesson of the tour is a link, to share as any lesson is.
     $("examples").replaceChildren(
-      ...EXAMPLES.map((example) => el("li", {}, el("a", { href: formatFragment(example.input, 0) }, example.title))),
+      ...TOUR.map((lesson) =>
+        el("li", {}, el("a", { href: formatFragment(lesson.input, null, { lesson, stop: 0 }) }, lesson.title)),
+      ),
     );
   }
 

@@ -11,18 +11,10 @@ import { parseFragment } from "../model/link.js";
 import { WRONG_SHOWN_MS } from "../model/do_mode.js";
 import { Playground } from "../model/playground.js";
 import { consoleUpTo } from "../model/printout.js";
-import { BarPane } from "./bar_pane.js";
-import { CodePane } from "./code_pane.js";
-import { ConsolePane } from "./console_pane.js";
-import { DoPane } from "./do_pane.js";
-import { DrawingPane } from "./drawing_pane.js";
-import { InputPane } from "./input_pane.js";
-import { LinkPane } from "./link_pane.js";
-import { NoticePane } from "./notice_pane.js";
+import { CourseBridge } from "./course.js";
+import { watchHandout } from "./handout.js";
+import { makePanes } from "./panes.js";
 import { watchPrint } from "./printout.js";
-import { QuestionPane } from "./question_pane.js";
-import { TallyPane } from "./tally_pane.js";
-import { TimelinePane } from "./timeline_pane.js";
 
 // What the screen is, which the layout follows: where the screen is
 // narrower than a laptop's, the drawing's narrow layout rather than the
@@ -57,64 +49,10 @@ async function unpacked(base64) {
   return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
-function makePanes(playground) {
-  const timeline = new TimelinePane({
-    moveBy: (direction) => playground.moveBy(direction),
-    moveToStep: (step) => playground.moveToStep(step),
-    play: () => playground.play(),
-    tick: () => playground.tick(),
-    setSpeed: (ms) => playground.update((s) => (s.speed = ms)),
-    setDetail: (detail) => playground.setDetail(detail),
-    setMode: (mode) => playground.setMode(mode),
-  });
-  const input = new InputPane({
-    send: (line) => playground.send(line),
-    numbersMessage: (text) => playground.update((s) => (s.numbersMessage = text)),
-    undo: () => playground.undoOrRedo("undo"),
-    redo: () => playground.undoOrRedo("redo"),
-    newSession: () => playground.openSession(""),
-    openText: (text) => playground.openSession(text, " The file was not opened."),
-  });
-  const question = new QuestionPane({
-    answer: (guess) => playground.settleQuestion(guess),
-    show: () => playground.settleQuestion(null),
-    next: () => playground.moveBy(+1),
-  });
-  const tally = new TallyPane(
-    {
-      moveTo: ({ at, act }) => {
-        if (act !== null) playground.state.detail = "action";
-        // Its verdict shows there, not the question after it.
-        playground.showPlace(at, act, { holding: true });
-      },
-      askReset: (asking) => playground.askReset(asking),
-      reset: () => playground.resetTally(),
-    },
-    (entry) => playground.identityAt(entry),
-  );
-  const link = new LinkPane(
-    (place) => playground.fragment(place),
-    () => playground.studentStart(),
-    {
-      linkedTo: (input) => (playground.state.linked = input),
-      say: (text, alert) => playground.update((s) => (alert ? (s.message = text) : (s.status = text))),
-      showLink: (copied) => playground.update((s) => (s.copiedLink = copied)),
-    },
-  );
-  const bar = new BarPane({ setScheme: (name) => playground.setScheme(name) });
-  const drawing = new DrawingPane({ pick: (pick) => playground.pick(pick) });
-  const doPane = new DoPane({
-    pick: (pick) => playground.pick(pick),
-    show: () => playground.showStep(),
-    setFeedback: (feedback) => playground.setFeedback(feedback),
-    newExercise: (kind) => playground.newExercise(kind),
-    moveTo: ({ at, act }) => playground.showPlace(at, act),
-  });
-  const all = [bar, new NoticePane(), new ConsolePane(), input, timeline, drawing, question, tally, doPane];
-  return { all: [...all, new CodePane(), link], timeline, input, question };
-}
-
 async function start() {
+  // The page as it came, before anything is drawn into it: a course's
+  // package carries it.
+  const pageHtml = `<!doctype html>\n${document.documentElement.outerHTML}\n`;
   // The source is only for the Code pane: the first drawing does not wait
   // for it.
   const source = unpacked(ENGINE_SOURCE_GZIP_BASE64).then((bytes) => JSON.parse(new TextDecoder().decode(bytes)));
@@ -129,6 +67,7 @@ async function start() {
     document.body.classList.toggle("embed", state.embed);
     document.body.classList.toggle("detail-action", state.detail === "action");
     for (const pane of panes.all) pane.show(state, seen);
+    course.report();
     // Where a move or Undo opened a question, the focus goes to it; after
     // an answer, back to the timeline, where → goes on; a button that has
     // just done its last leaves the focus to the other.
@@ -147,11 +86,13 @@ async function start() {
     }
   };
   const playground = new Playground(engine, render);
-  panes = makePanes(playground);
+  panes = makePanes(playground, pageHtml);
+  const course = new CourseBridge(playground);
   const { state } = playground;
   const linked = playground.openLink(location.hash) || playground.openKept(history.state);
   if (!linked) playground.openSession("");
   playground.restoreLog(history.state);
+  course.start();
   readScreen(state);
   opened = true;
   render(null);
@@ -164,6 +105,10 @@ async function start() {
   );
   watchPrint(document.getElementById("print-console"), () =>
     consoleUpTo(state.session.result, state.session.echoes, state.at),
+  );
+  watchHandout(
+    () => state.lesson?.lesson ?? null,
+    (place) => playground.pictureAt(place),
   );
   // The Input field has the focus, unless a link opened a step to look at.
   if (!linked || parseFragment(location.hash)?.step === null) panes.input.focus();

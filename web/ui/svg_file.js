@@ -6,7 +6,7 @@
 function drawingStyles() {
   const root = getComputedStyle(document.documentElement);
   const rules = [];
-  for (const sheet of document.styleSheets) {
+  for (const sheet of [...document.styleSheets, ...document.adoptedStyleSheets]) {
     for (const rule of sheet.cssRules) {
       if (rule.selectorText?.startsWith(".pool")) rules.push(rule.cssText);
     }

@@ -1,0 +1,209 @@
+// A lesson in the playground: taking it stop by stop, writing it in the
+// page with Undo of each edit, and what a course is told of it: how many
+// questions and steps it asks, and the learner's answers. The lesson's own
+// rules are lesson.js's; these are functions of a Playground
+// (playground.js), which calls them.
+
+import { doStepId, doSteps, pickText, stateBefore } from "./do_it.js";
+import { addStop } from "./lesson.js";
+import { identityOf, questionOfPlace, verdictOf } from "./question.js";
+import { record } from "./score.js";
+import { settle } from "./tally.js";
+
+// Edits kept to take back, the oldest going first.
+const KEPT_EDITS = 50;
+
+// The lesson open, as the state holds it: { lesson, stop, editing, edits }:
+// `stop` the stop shown (from 0) or null between stops, `edits` the lessons
+// Undo edit goes back to.
+export const lessonState = (lesson, stop = 0, editing = false) => ({ lesson, stop, editing, edits: [] });
+
+// Shows stop `i` (clamped): its place, in the mode its question asks, or
+// Watch; the lesson's own session, where another was typed meanwhile.
+export function showStop(playground, i) {
+  if (placeStop(playground, i)) playground.changed("stop");
+}
+
+// What showStop shows, drawn by the caller: true where there was a stop.
+export function placeStop(playground, i) {
+  const { state } = playground;
+  const open = state.lesson;
+  if (open === null || open.lesson.stops.length === 0) return false;
+  const n = Math.max(0, Math.min(i, open.lesson.stops.length - 1));
+  const stop = open.lesson.stops[n];
+  if (state.session.input !== open.lesson.input) playground.adoptLessonInput();
+  state.lesson = { ...open, stop: n };
+  if (n === open.lesson.stops.length - 1) state.reachedLast = true;
+  state.mode = stop.ask === "do" ? "do" : stop.ask === "predict" ? "predict" : "watch";
+  if (stop.action !== null || stop.ask === "do") state.detail = "action";
+  playground.place(stop.step, stop.action);
+  Object.assign(state, { holding: false, status: "", doSaid: null, doWrong: null });
+  return true;
+}
+
+// An edit of the lesson being written: `change(lesson)` gives the lesson
+// after it, the same one where nothing changed, which Undo edit then skips.
+export function editLesson(playground, change) {
+  const { state } = playground;
+  const open = state.lesson;
+  if (open === null) return;
+  const next = change(open.lesson);
+  if (next === open.lesson) return;
+  state.lesson = { ...open, lesson: next, edits: [...open.edits.slice(-(KEPT_EDITS - 1)), open.lesson] };
+  playground.changed(null);
+}
+
+export function undoEdit(playground) {
+  const { state } = playground;
+  const open = state.lesson;
+  if (open === null || open.edits.length === 0) return;
+  state.lesson = { ...open, lesson: open.edits.at(-1), edits: open.edits.slice(0, -1) };
+  playground.changed(null);
+}
+
+// A stop at the place shown, in the lesson being written.
+export const addStopHere = (playground) =>
+  editLesson(playground, (lesson) => addStop(lesson, { at: playground.state.at, act: playground.state.act }));
+
+// How many questions and steps the lesson asks: one question at each stop
+// that asks one, and each step to do from a stop that asks to do.
+export function askedCount(playground, lesson) {
+  const { view } = playground.state.session;
+  let count = 0;
+  for (const stop of lesson.stops) {
+    if (stop.step >= view.count - 1) continue;
+    if (stop.ask === "predict") {
+      count += questionOfPlace(playground.state.session, { at: stop.step, act: stop.action }, playground.actionsAfter)
+        ? 1
+        : 0;
+    } else if (stop.ask === "do") {
+      const steps = doSteps(playground.actionsAfter(stop.step));
+      count += steps.filter((s) => s.kind !== "auto" && s.first >= (stop.action ?? 0)).length;
+    }
+  }
+  return count;
+}
+
+// The learner's answers, each prediction and each step done, as the results
+// file and a course keep them: [{ kind, step, act, label, prompt?, guess |
+// done, answer, verdict, time, id }], in the order they were given.
+export function answersOf(state) {
+  const predictions = [...state.log.values()].map((e) => ({
+    kind: "predict",
+    step: e.step,
+    act: e.act ?? null,
+    label: e.label,
+    ...(e.prompt === undefined ? {} : { prompt: e.prompt }),
+    guess: e.guess,
+    answer: e.answer,
+    verdict: e.shown ? "shown" : e.right ? "right" : "wrong",
+    time: e.time ?? null,
+    id: e.id,
+  }));
+  const steps = [...state.score.values()].map((e) => ({
+    kind: "do",
+    step: e.step,
+    act: e.act,
+    label: e.label,
+    done: e.done,
+    answer: e.answer,
+    verdict: e.verdict,
+    time: e.time,
+    id: e.id,
+  }));
+  return [...predictions, ...steps].sort((a, b) => (a.time ?? 0) - (b.time ?? 0));
+}
+
+// The tally a course is told: { right, wrong, fixed, shown, total,
+// finished }, `total` what the lesson asks, `finished` whether its last stop
+// was reached.
+export function courseTally(playground) {
+  const { state } = playground;
+  const tally = { right: 0, wrong: 0, fixed: 0, shown: 0 };
+  for (const answer of answersOf(state)) tally[answer.verdict]++;
+  const lesson = state.lesson?.lesson;
+  const total = lesson ? askedCount(playground, lesson) : 0;
+  const finished = lesson ? state.reachedLast === true : true;
+  return { ...tally, total, finished };
+}
+
+// A learner's results, replayed read only: their session, and each answer
+// in turn at its place. Draws nothing where the engine refuses the session
+// (the sentence that says why), else null.
+export function placeAnswer(playground, i) {
+  const { state } = playground;
+  const { answers } = state.results.results;
+  const n = Math.max(0, Math.min(i, answers.length - 1));
+  state.results = { ...state.results, index: n };
+  const answer = answers[n];
+  if (answer === undefined) return;
+  // A prediction's verdict stands at its question's place; a step done,
+  // before its first action.
+  const act = answer.kind === "predict" ? answer.act : answer.act - 1 || null;
+  if (act !== null) state.detail = "action";
+  playground.place(answer.step, act);
+}
+
+// Brings back what a course kept of a learner's work (scorm.js's state):
+// the place, and each answer counted again, known by the question or the
+// step at its place, so that none is asked twice. A state of another
+// lesson (its key) is left aside. True where it was taken.
+export function resumeCourse(playground, saved, key) {
+  const { state } = playground;
+  if (saved.key !== null && saved.key !== key) return false;
+  const { session } = state;
+  const byPlace = new Map();
+  for (const answer of saved.answers) {
+    if (answer.step >= session.view.count - 1) continue;
+    if (answer.kind === "predict") {
+      const question = questionOfPlace(session, { at: answer.step, act: answer.act }, playground.actionsAfter);
+      if (question === null) continue;
+      const shown = verdictOf(session, question, null, playground.actionsAfter);
+      const right = verdictOf(
+        session,
+        question,
+        question.kind === "action" ? [question.answer] : question.answer,
+        playground.actionsAfter,
+      );
+      const entry =
+        answer.verdict === "right"
+          ? { ...right, time: answer.time }
+          : answer.verdict === "shown"
+            ? { ...shown, time: answer.time }
+            : {
+                ...shown,
+                shown: false,
+                guess: answer.guess,
+                sentence: `Not quite: you chose ${answer.guess}. ${shown.sentence.slice(7)}`,
+                time: answer.time,
+              };
+      state.log = settle(state.log, identityOf(session, question, playground.actionsAfter), entry);
+    } else {
+      // The steps that begin at an action, in the order they come: the
+      // answers at one place are theirs in turn.
+      const key = `${answer.step}:${answer.act}`;
+      const taken = byPlace.get(key) ?? 0;
+      byPlace.set(key, taken + 1);
+      const actions = playground.actionsAfter(answer.step);
+      const steps = doSteps(actions).filter((s) => s.kind !== "auto" && s.first === answer.act - 1);
+      const step = steps[taken];
+      if (step === undefined) continue;
+      const id = doStepId(step, stateBefore(step, actions, session.view.step(answer.step)));
+      const entry = {
+        step: answer.step,
+        act: answer.act,
+        kind: step.kind,
+        label: "",
+        done: answer.done,
+        answer: pickText(step.expect),
+        verdict: answer.verdict,
+        time: answer.time,
+      };
+      state.score = record(state.score, id, entry);
+      if (answer.verdict !== "wrong") state.done = new Set(state.done).add(id);
+    }
+  }
+  if (saved.stop !== null && state.lesson !== null) state.lesson = { ...state.lesson, stop: saved.stop };
+  playground.place(saved.at, saved.act);
+  return true;
+}
