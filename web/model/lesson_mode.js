@@ -35,7 +35,10 @@ export function placeStop(playground, i) {
   state.lesson = { ...open, stop: n };
   if (n === open.lesson.stops.length - 1) state.reachedLast = true;
   state.mode = stop.ask === "do" ? "do" : stop.ask === "predict" ? "predict" : "watch";
+  // The stop's question is the one at its place: an action's where it
+  // stands at an action, else the step's, which stepping by read asks.
   if (stop.action !== null || stop.ask === "do") state.detail = "action";
+  else if (stop.ask === "predict" && state.detail === "action") state.detail = "read";
   playground.place(stop.step, stop.action);
   Object.assign(state, { holding: false, status: "", doSaid: null, doWrong: null });
   return true;
@@ -86,7 +89,8 @@ export function askedCount(playground, lesson) {
 
 // The learner's answers, each prediction and each step done, as the results
 // file and a course keep them: [{ kind, step, act, label, prompt?, guess |
-// done, answer, verdict, time, id }], in the order they were given.
+// done, answer, verdict, time, id }], in the order they were given, `time`
+// an ISO time or null.
 export function answersOf(state) {
   const predictions = [...state.log.values()].map((e) => ({
     kind: "predict",
@@ -111,7 +115,9 @@ export function answersOf(state) {
     time: e.time,
     id: e.id,
   }));
-  return [...predictions, ...steps].sort((a, b) => (a.time ?? 0) - (b.time ?? 0));
+  return [...predictions, ...steps]
+    .sort((a, b) => (a.time ?? 0) - (b.time ?? 0))
+    .map((a) => ({ ...a, time: Number.isFinite(a.time) ? new Date(a.time).toISOString() : null }));
 }
 
 // The tally a course is told: { right, wrong, fixed, shown, total,
@@ -155,6 +161,8 @@ export function resumeCourse(playground, saved, key) {
   const byPlace = new Map();
   for (const answer of saved.answers) {
     if (answer.step >= session.view.count - 1) continue;
+    // Kept as an ISO time, held as milliseconds, as an answer given here is.
+    const time = answer.time === null ? null : Date.parse(answer.time);
     if (answer.kind === "predict") {
       const question = questionOfPlace(session, { at: answer.step, act: answer.act }, playground.actionsAfter);
       if (question === null) continue;
@@ -167,15 +175,15 @@ export function resumeCourse(playground, saved, key) {
       );
       const entry =
         answer.verdict === "right"
-          ? { ...right, time: answer.time }
+          ? { ...right, time }
           : answer.verdict === "shown"
-            ? { ...shown, time: answer.time }
+            ? { ...shown, time }
             : {
                 ...shown,
                 shown: false,
                 guess: answer.guess,
                 sentence: `Not quite: you chose ${answer.guess}. ${shown.sentence.slice(7)}`,
-                time: answer.time,
+                time,
               };
       state.log = settle(state.log, identityOf(session, question, playground.actionsAfter), entry);
     } else {
@@ -197,7 +205,7 @@ export function resumeCourse(playground, saved, key) {
         done: answer.done,
         answer: pickText(step.expect),
         verdict: answer.verdict,
-        time: answer.time,
+        time,
       };
       state.score = record(state.score, id, entry);
       if (answer.verdict !== "wrong") state.done = new Set(state.done).add(id);

@@ -301,7 +301,7 @@ export class Playground {
     const { state } = this;
     const question = this.openQuestion();
     if (question === null) return;
-    const entry = verdictOf(state.session, question, guess, this.actionsAfter);
+    const entry = { ...verdictOf(state.session, question, guess, this.actionsAfter), time: Date.now() };
     state.log = settle(state.log, identityOf(state.session, question, this.actionsAfter), entry);
     this.showPlace(entry.step, entry.act ?? null, { holding: true, effect: "answered" });
   }
