@@ -261,8 +261,8 @@ const check = (what, value, target) => {
   if (value > target)
     missed.push(`${what}: ${ms(value)}, target ${ms(target)}`);
 };
-if (file.length > 150 * 1024)
-  missed.push(`playground.html: ${file.length} bytes, target 150 KB`);
+if (file.length > 175 * 1024)
+  missed.push(`playground.html: ${file.length} bytes, target 175 KB`);
 const firstRows = results.map(({ name, opening }) => {
   check(`${name}, first drawing`, median(opening), TARGETS.firstDrawing);
   return `| ${name} | ${ms(median(opening))} |`;

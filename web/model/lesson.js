@@ -226,6 +226,31 @@ export function stopAt(lesson, place) {
   return lesson.stops.findIndex((s) => s.step === place.at && s.action === action);
 }
 
+// The stop that `place` belongs to, where the learner came from stop
+// `current` (or null): the stop there, else `current` where the place is
+// still its own, the place of its question's verdict (the step or action
+// after it) or one of the actions it asks to do; else -1.
+export function stopShown(lesson, place, current) {
+  const here = stopAt(lesson, place);
+  const stop = current === null ? undefined : lesson.stops[current];
+  if (here >= 0 || stop === undefined || stop.ask === null) return here;
+  const act = place.act ?? null;
+  const answered =
+    stop.action === null
+      ? place.at === stop.step + 1 && act === null
+      : place.at === stop.step && act === stop.action + 1;
+  const doing = stop.ask === "do" && place.at === stop.step && act !== null && act > (stop.action ?? 0);
+  return answered || doing ? current : -1;
+}
+
+// The stops on either side of `place`, which stands at none: { back, next },
+// the last stop before it and the first after it, -1 where there is none.
+export function stopsAround(lesson, place) {
+  const here = { step: place.at, action: place.act ?? null };
+  const next = lesson.stops.findIndex((s) => compare(s, here) > 0);
+  return { back: (next < 0 ? lesson.stops.length : next) - 1, next };
+}
+
 // A stop at `place`, put before the first stop that comes later in the
 // timeline. A stop already there is not made twice, and a lesson with
 // STOP_LIMIT stops takes no more: the same lesson comes back.

@@ -5,8 +5,9 @@
 // (playground.js), which calls them.
 
 import { doStepId, doSteps, pickText, stateBefore } from "./do_it.js";
-import { addStop } from "./lesson.js";
-import { identityOf, questionOfPlace, verdictOf } from "./question.js";
+import { addStop, stopAt } from "./lesson.js";
+import { formatFragment } from "./link.js";
+import { guessOfText, identityOf, questionOfPlace, questionOpenAt, verdictOf } from "./question.js";
 import { record } from "./score.js";
 import { settle } from "./tally.js";
 
@@ -68,6 +69,49 @@ export function undoEdit(playground) {
 export const addStopHere = (playground) =>
   editLesson(playground, (lesson) => addStop(lesson, { at: playground.state.at, act: playground.state.act }));
 
+// The link of the lesson open from its first stop, as students take it, or
+// null where no lesson is open or it stands there.
+export function lessonStart(playground) {
+  const { state } = playground;
+  const open = state.lesson;
+  if (open === null || open.lesson.stops.length === 0) return null;
+  const first = open.lesson.stops[0];
+  if (open.stop === 0 && state.at === first.step && state.act === first.action) return null;
+  return formatFragment(open.lesson.input, null, {
+    lesson: open.lesson,
+    stop: 0,
+    scheme: state.scheme,
+    embed: state.embed,
+  });
+}
+
+// The question a stop asks, where it asks one the session has: the one open
+// at its place, the step's where it stands at a step, else its action's.
+function stopQuestion(playground, stop) {
+  const { session } = playground.state;
+  const place = { at: stop.step, act: stop.action };
+  const detail = stop.action === null ? "read" : "action";
+  return questionOpenAt(session, place, { detail, log: new Map(), actionsAfter: playground.actionsAfter });
+}
+
+// The steps a stop asks to do: those of its step from its action on.
+function stopSteps(playground, stop) {
+  return doSteps(playground.actionsAfter(stop.step)).filter((s) => s.kind !== "auto" && s.first >= (stop.action ?? 0));
+}
+
+// The verdict of the question that the stop shown asks, where it was
+// settled: at its stop again, the learner sees what was said of it.
+export function stopVerdict(playground) {
+  const { state } = playground;
+  const open = state.lesson;
+  if (open === null || state.mode !== "predict") return null;
+  const stop = open.lesson.stops[stopAt(open.lesson, state)];
+  if (stop?.ask !== "predict") return null;
+  const question = stopQuestion(playground, stop);
+  if (question === null) return null;
+  return state.log.get(identityOf(state.session, question, playground.actionsAfter)) ?? null;
+}
+
 // How many questions and steps the lesson asks: one question at each stop
 // that asks one, and each step to do from a stop that asks to do.
 export function askedCount(playground, lesson) {
@@ -75,16 +119,24 @@ export function askedCount(playground, lesson) {
   let count = 0;
   for (const stop of lesson.stops) {
     if (stop.step >= view.count - 1) continue;
-    if (stop.ask === "predict") {
-      count += questionOfPlace(playground.state.session, { at: stop.step, act: stop.action }, playground.actionsAfter)
-        ? 1
-        : 0;
-    } else if (stop.ask === "do") {
-      const steps = doSteps(playground.actionsAfter(stop.step));
-      count += steps.filter((s) => s.kind !== "auto" && s.first >= (stop.action ?? 0)).length;
-    }
+    if (stop.ask === "predict") count += stopQuestion(playground, stop) === null ? 0 : 1;
+    else if (stop.ask === "do") count += stopSteps(playground, stop).length;
   }
   return count;
+}
+
+// Whether an answer is one the lesson asks for, at one of its stops: what
+// the learner answers elsewhere along the way is practice, which a course
+// does not count.
+function askedByLesson(answer, lesson) {
+  return lesson.stops.some((stop) =>
+    answer.kind === "predict"
+      ? stop.ask === "predict" &&
+        (stop.action === null
+          ? answer.step === stop.step + 1 && answer.act === null
+          : answer.step === stop.step && answer.act === stop.action + 1)
+      : stop.ask === "do" && answer.step === stop.step && answer.act > (stop.action ?? 0),
+  );
 }
 
 // The learner's answers, each prediction and each step done, as the results
@@ -121,13 +173,14 @@ export function answersOf(state) {
 }
 
 // The tally a course is told: { right, wrong, fixed, shown, total,
-// finished }, `total` what the lesson asks, `finished` whether its last stop
-// was reached.
+// finished }, over the answers the lesson asks for where one is open;
+// `total` what the lesson asks, `finished` whether its last stop was
+// reached.
 export function courseTally(playground) {
   const { state } = playground;
+  const lesson = state.lesson?.lesson ?? null;
   const tally = { right: 0, wrong: 0, fixed: 0, shown: 0 };
-  for (const answer of answersOf(state)) tally[answer.verdict]++;
-  const lesson = state.lesson?.lesson;
+  for (const answer of answersOf(state)) if (lesson === null || askedByLesson(answer, lesson)) tally[answer.verdict]++;
   const total = lesson ? askedCount(playground, lesson) : 0;
   const finished = lesson ? state.reachedLast === true : true;
   return { ...tally, total, finished };
@@ -173,18 +226,21 @@ export function resumeCourse(playground, saved, key) {
         question.kind === "action" ? [question.answer] : question.answer,
         playground.actionsAfter,
       );
+      const guess = answer.verdict === "wrong" ? guessOfText(question, answer.guess) : null;
       const entry =
         answer.verdict === "right"
           ? { ...right, time }
           : answer.verdict === "shown"
             ? { ...shown, time }
-            : {
-                ...shown,
-                shown: false,
-                guess: answer.guess,
-                sentence: `Not quite: you chose ${answer.guess}. ${shown.sentence.slice(7)}`,
-                time,
-              };
+            : guess !== null
+              ? { ...verdictOf(session, question, guess, playground.actionsAfter), time }
+              : {
+                  ...shown,
+                  shown: false,
+                  guess: answer.guess,
+                  sentence: `Not quite: you chose ${answer.guess}, but ${shown.sentence.slice("Shown: ".length)}`,
+                  time,
+                };
       state.log = settle(state.log, identityOf(session, question, playground.actionsAfter), entry);
     } else {
       // The steps that begin at an action, in the order they come: the
@@ -211,7 +267,11 @@ export function resumeCourse(playground, saved, key) {
       if (answer.verdict !== "wrong") state.done = new Set(state.done).add(id);
     }
   }
-  if (saved.stop !== null && state.lesson !== null) state.lesson = { ...state.lesson, stop: saved.stop };
+  // The stop's mode and detail, then the place itself, which may lie past it.
+  if (saved.stop !== null && state.lesson !== null) placeStop(playground, saved.stop);
   playground.place(saved.at, saved.act);
+  // As where the learner left it: the verdict given there stays, and the
+  // next question waits for a move.
+  state.holding = true;
   return true;
 }

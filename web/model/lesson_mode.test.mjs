@@ -105,18 +105,25 @@ test("the learner's answers, with their times, are what the results file keeps, 
   p.showStep();
   p.showStop(2);
   answer(p, false);
+  const place = [state.at, state.act];
+  // A question along the way, which the lesson does not ask: practice,
+  // kept in the results but not counted for the course.
+  p.moveBy(+1);
+  answer(p, true);
+  p.showPlace(...place, { holding: true });
   const tally = courseTally(p);
   assert.deepEqual([tally.right, tally.wrong, tally.shown, tally.finished], [1, 1, 1, false]);
   assert.ok(tally.total >= 3, `the lesson asks ${tally.total}`);
   const answers = answersOf(state);
-  assert.deepEqual(
-    answers.map((a) => [a.kind, a.verdict]),
-    [
-      ["do", "right"],
-      ["do", "shown"],
-      ["predict", "wrong"],
-    ],
-  );
+  // In the order given, which a test may give within one millisecond.
+  assert.deepEqual(answers.map((a) => `${a.kind} ${a.verdict}`).sort(), [
+    "do right",
+    "do shown",
+    "predict right",
+    "predict wrong",
+  ]);
+  const times = answers.map((a) => Date.parse(a.time));
+  assert.deepEqual(times, [...times].sort((a, b) => a - b));
   for (const a of answers) assert.ok(Date.parse(a.time) > Date.parse("2020-01-01T00:00:00Z"), `${a.time}`);
 
   // A results file of them reads back as it was written.
@@ -128,7 +135,7 @@ test("the learner's answers, with their times, are what the results file keeps, 
     read.results.answers.map((a) => [a.kind, a.step, a.act, a.verdict, a.time]),
     answers.map((a) => [a.kind, a.step, a.act, a.verdict, a.time]),
   );
-  assert.deepEqual(read.results.score, { right: 1, wrong: 1, fixed: 0, shown: 1 });
+  assert.deepEqual(read.results.score, { right: 2, wrong: 1, fixed: 0, shown: 1 });
 
   // The state a course keeps, taken back in a page opened afresh: the same
   // tally, the same place, and what was answered is not asked again.
@@ -141,6 +148,9 @@ test("the learner's answers, with their times, are what the results file keeps, 
   const again = courseTally(fresh.p);
   assert.deepEqual([again.right, again.wrong, again.shown], [1, 1, 1]);
   assert.deepEqual([fresh.state.at, fresh.state.act, fresh.state.lesson.stop], [state.at, state.act, 2]);
+  const sentences = (s) => [...s.log.values()].map((e) => e.sentence);
+  assert.deepEqual(sentences(fresh.state), sentences(state), "each verdict as it was given");
+  assert.match(fresh.p.see().verdict?.sentence ?? "", /^Not quite: you chose/, "the verdict where it was left");
   fresh.p.showStop(2);
   assert.equal(fresh.p.openQuestion(), null, "the question answered is not asked again");
   fresh.p.showStop(1);

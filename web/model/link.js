@@ -38,7 +38,7 @@ export function formatFragment(
 ) {
   const session =
     lesson !== null
-      ? `lesson=${encodeURIComponent(compactLesson(lesson))}${stop === null ? "" : `&stop=${stop}`}`
+      ? `lesson=${encodeURIComponent(compactLesson(lesson))}${stop === null ? "" : `&stop=${stop + 1}`}`
       : exercise === null
         ? `input=${encodeURIComponent(wellFormed(input))}`
         : `exercise=${exerciseName(exercise)}`;
@@ -80,7 +80,8 @@ function count(text) {
 // Reads a fragment (with or without its "#"). Returns
 //   { input, exercise, lesson, stop, step, action, embed, mode, scheme, detail, feedback, notes }
 //       input null where an exercise names the session; lesson null but
-//       where the link holds one, and stop the stop it names (from 0) or
+//       where the link holds one, and stop the stop it names (from 0, where
+//       the link counts from 1) or
 //       null; step and action null where the link names none; notes,
 //       sentences about fields that could not be read and were left out;
 //   { error }   a sentence saying why the session could not be read;
@@ -134,7 +135,9 @@ export function parseFragment(fragment) {
     return value;
   };
   const step = number("step", "step");
-  const stop = lesson === null ? null : number("stop", "stop");
+  // Stops are counted from 1 in a link, as the page names them: "Stop 3 of 9".
+  const named = lesson === null ? null : number("stop", "stop");
+  const stop = named === null ? null : Math.max(0, named - 1);
   const action = number("action", "action");
   const choice = (name, values, fallback) => {
     if (!fields.has(name)) return fallback;

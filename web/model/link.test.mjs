@@ -58,6 +58,11 @@ test("any input, step and settings survive a round trip", () => {
     step: 5,
     action: 2,
   });
+  // A link counts stops from 1, as the page names them.
+  assert.match(formatFragment("ignored", null, { lesson, stop: 1 }), /&stop=2$/);
+  const hand = `#lesson=${encodeURIComponent(JSON.stringify({ format: "pooled-list-lesson", version: 1, ...lesson }))}`;
+  assert.equal(parseFragment(`${hand}&stop=2`).stop, 1);
+  assert.equal(parseFragment(`${hand}&stop=0`).stop, 0);
   // A lone surrogate can not be encoded: it becomes U+FFFD.
   assert.equal(parseFragment(formatFragment("a\ud800b", 0)).input, "a\ufffdb");
 });

@@ -30,7 +30,7 @@ import {
   send,
   undoOrRedo,
 } from "./session_changes.js";
-import { addStopHere, editLesson, lessonState, placeAnswer, showStop, undoEdit } from "./lesson_mode.js";
+import { addStopHere, editLesson, lessonState, placeAnswer, showStop, stopVerdict, undoEdit } from "./lesson_mode.js";
 import { settle } from "./tally.js";
 import { movePlace, placeOf } from "./timeline.js";
 import { emptyHistory, lastCommand } from "./undo.js";
@@ -112,7 +112,9 @@ export class Playground {
       question,
       doing,
       exerciseDone,
-      verdict: here === null ? null : (log.get(identityOf(session, here, actionsAfter)) ?? null),
+      verdict:
+        (here === null ? null : log.get(identityOf(session, here, actionsAfter))) ??
+        (question === null ? stopVerdict(this) : null),
       sentence: code === null ? shown.sentence : `${shown.sentence} In ${code.name}, line ${code.line}: ${code.text}`,
       canUndo: state.history.replaced.length > 0 || lastCommand(session.bytes, session.result) !== null,
     };

@@ -101,6 +101,21 @@ export function guessText(question, addresses) {
   return sorted[0] === NIL ? "none: out of memory" : recordName(sorted[0]);
 }
 
+// The guess that guessText writes as `text`, or null where none does: what
+// a results file or a course's state keeps of a guess, read back.
+export function guessOfText(question, text) {
+  if (typeof text !== "string") return null;
+  let guess;
+  if (question.kind === "action") {
+    const choice = question.choices.find((c) => choiceText(question, c.value) === text);
+    return choice === undefined ? null : [choice.value];
+  }
+  if (text === "nothing") guess = [];
+  else if (text === "none: out of memory") guess = [NIL];
+  else guess = [...text.matchAll(/\(at (\d+)\)/g)].map((m) => Number(m[1]));
+  return guessText(question, guess) === text ? guess : null;
+}
+
 function answerClause(question) {
   const want = [...question.answer].sort((a, b) => a - b);
   if (question.kind === "collection") return want.length === 0 ? "it frees nothing" : `it frees ${recordsName(want)}`;

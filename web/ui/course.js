@@ -72,8 +72,7 @@ export class CourseBridge {
   // last stop reached, the course hears the score and the state.
   report() {
     if (this.api === null && !this.splice) return;
-    const { state } = this.playground;
-    const now = `${state.log.size}:${state.score.size}:${state.reachedLast}`;
+    const now = this.#now();
     if (now === this.reported) return;
     this.reported = now;
     const tally = courseTally(this.playground);
@@ -85,20 +84,28 @@ export class CourseBridge {
     if (this.splice) parent.postMessage(spliceReport(tally, this.#saved()), "*");
   }
 
+  // What a report tells, in short: the answers given and whether the last
+  // stop was reached.
+  #now() {
+    const { state } = this.playground;
+    return `${state.log.size}:${state.score.size}:${state.reachedLast}`;
+  }
+
   // A SPLICE message from the page around, or from anyone: only the two
   // this page reads are taken.
   #heard(event) {
     if (event.source !== parent) return;
     const message = readSpliceMessage(event.data);
     if (message === null) return;
+    // From now on each answer is reported; what the page around holds
+    // already is not sent back to it.
+    if (!this.splice) this.reported = this.#now();
     this.splice = true;
-    this.reported = "";
     if (message.subject === "SPLICE.getState") {
       parent.postMessage(spliceStateResponse(message.messageId, this.#saved()), "*");
     } else if (message.state !== null && resumeCourse(this.playground, message.state, this.key)) {
       this.playground.changed(null);
-    } else {
-      this.report();
+      this.reported = this.#now();
     }
   }
 }

@@ -4,7 +4,16 @@
 // at the step shown, each stop's caption and question, its order, and Undo
 // of each edit. A caption goes in as text, never as markup.
 
-import { editStop, moveStop, removeStop, setTitle, stopAt, stopLabel } from "../model/lesson.js";
+import {
+  editStop,
+  moveStop,
+  removeStop,
+  setTitle,
+  stopAt,
+  stopLabel,
+  stopShown,
+  stopsAround,
+} from "../model/lesson.js";
 import { el } from "./dom.js";
 
 const $ = (id) => document.getElementById(id);
@@ -25,8 +34,9 @@ export class LessonPane {
     this.undo = $("undo-edit");
     this.list = $("stop-list");
     this.listed = null; // the lesson the list was made for
-    this.back.addEventListener("click", () => on.showStop(this.stop - 1));
-    this.next.addEventListener("click", () => on.showStop(this.stop + 1));
+    this.moves = { back: -1, next: -1 }; // the stops Back and Next go to
+    this.back.addEventListener("click", () => on.showStop(this.moves.back));
+    this.next.addEventListener("click", () => on.showStop(this.moves.next));
     this.titleField.addEventListener("change", () => on.edit((l) => setTitle(l, this.titleField.value)));
     this.add.addEventListener("click", () => on.addStop());
     this.undo.addEventListener("click", () => on.undoEdit());
@@ -41,20 +51,24 @@ export class LessonPane {
     this.editor.hidden = open === null || !open.editing;
     if (open === null) return;
     const { lesson } = open;
-    const here = stopAt(lesson, state);
+    const here = stopShown(lesson, state, open.stop);
     const count = lesson.stops.length;
-    this.stop = here >= 0 ? here : (open.stop ?? -1);
+    // Between stops, Back and Next go to the stops on either side.
+    const around = here >= 0 ? { back: here - 1, next: here + 1 } : stopsAround(lesson, state);
+    this.moves = around;
     this.title.textContent = lesson.title || "Untitled lesson";
     this.label.textContent =
       count === 0
         ? "No stop yet"
         : here >= 0
           ? stopLabel(here, count)
-          : `Between the stops: Next goes to ${stopLabel(Math.min(this.stop + 1, count - 1), count).toLowerCase()}`;
+          : around.next >= 0
+            ? `Between the stops: Next goes to ${stopLabel(around.next, count).toLowerCase()}`
+            : `Past the last stop: Back goes to ${stopLabel(around.back, count).toLowerCase()}`;
     this.caption.textContent = here >= 0 ? lesson.stops[here].caption : "";
-    this.back.disabled = this.stop <= 0;
-    this.next.disabled = this.stop >= count - 1;
-    if (open.editing) this.#editor(state, open, here);
+    this.back.disabled = around.back < 0;
+    this.next.disabled = around.next < 0 || around.next >= count;
+    if (open.editing) this.#editor(state, open, stopAt(lesson, state));
   }
 
   #editor(state, open, here) {

@@ -2,6 +2,7 @@
 // the settings, so that a reload brings them back; and Copy link, with the
 // field that shows the link where the clipboard can not take it.
 
+import { stopAt } from "../model/lesson.js";
 import { FRAGMENT_LIMIT } from "../model/link.js";
 
 const $ = (id) => document.getElementById(id);
@@ -16,12 +17,15 @@ const FOLLOW_LIMIT = 16 * 1024;
 export class LinkPane {
   // `fragment(place?)`: the fragment of the session at a place, the one
   // shown where none is given; `studentStart()`: in predict mode, the step
-  // before the session's first question, or null. `on`: linkedTo(input),
-  // the session whose link the address bar now holds (null for none), which
-  // changes nothing shown; say(text, alert); showLink({ link, note, other }).
-  constructor(fragment, studentStart, on) {
+  // before the session's first question, or null; `lessonStart()`: the
+  // fragment of the lesson open from its first stop, or null where there is
+  // none or it stands there. `on`: linkedTo(input), the session whose link
+  // the address bar now holds (null for none), which changes nothing shown;
+  // say(text, alert); showLink({ link, note, other }).
+  constructor(fragment, studentStart, lessonStart, on) {
     this.fragment = fragment;
     this.studentStart = studentStart;
+    this.lessonStart = lessonStart;
     this.on = on;
     this.box = $("link-box");
     this.text = $("link-text");
@@ -68,15 +72,19 @@ export class LinkPane {
     }, 150);
   }
 
-  // Copies the link at the step shown; in predict mode, where that lies
-  // past the first question, the link for students, which starts before it
-  // (`here` asks for the step shown all the same).
+  // Copies the link at the step shown; in a lesson, where it stands past
+  // its first stop, the link from that stop, which students take; in
+  // predict mode, where the step lies past the first question, the link for
+  // students, which starts before it. `here` asks for the place shown all
+  // the same.
   async #copy(here) {
     const { state } = this;
-    const start = state.mode === "predict" ? this.studentStart() : null;
-    const offer = start !== null && start < state.at;
+    const lessonStart = this.lessonStart();
+    const start = lessonStart === null && state.mode === "predict" ? this.studentStart() : null;
+    const offer = lessonStart !== null || (start !== null && start < state.at);
     const fromStart = offer && !here;
-    const fragment = this.fragment(fromStart ? { at: start, act: null } : state);
+    const startFragment = lessonStart ?? this.fragment({ at: start, act: null });
+    const fragment = fromStart ? startFragment : this.fragment(state);
     if (fragment.length > FRAGMENT_LIMIT) {
       const limit = FRAGMENT_LIMIT / 1024;
       this.on.say(`This session is too long for a link (over ${limit} KiB): use Save input instead.`, true);
@@ -87,16 +95,29 @@ export class LinkPane {
     if (fromStart) history.replaceState(history.state, "", this.fragment());
     const where =
       location.protocol === "file:" ? " Opened from disk, such a link works only where this same file is." : "";
-    const note = !offer
-      ? ""
-      : fromStart
-        ? `This link starts at step ${start}, before the first question, so that students predict every step.`
-        : `This link opens at step ${state.at}, past questions that students would then not be asked.`;
-    const other = !offer
-      ? null
-      : fromStart
-        ? { label: `Copy the link at step ${state.at} instead`, start: false }
-        : { label: `Copy the link from step ${start}, for students`, start: true };
+    const stop = state.lesson === null ? -1 : stopAt(state.lesson.lesson, state);
+    const shown = stop < 0 ? `step ${state.at}` : `stop ${stop + 1}`;
+    const { note, other } = !offer
+      ? { note: "", other: null }
+      : lessonStart !== null
+        ? fromStart
+          ? {
+              note: "This link opens the lesson at its first stop, where students begin.",
+              other: { label: `Copy the link at ${shown} instead`, start: false },
+            }
+          : {
+              note: `This link opens the lesson at ${shown}, not at its first stop.`,
+              other: { label: "Copy the link from the first stop, for students", start: true },
+            }
+        : fromStart
+          ? {
+              note: `This link starts at step ${start}, before the first question, so that students predict every step.`,
+              other: { label: `Copy the link at step ${state.at} instead`, start: false },
+            }
+          : {
+              note: `This link opens at step ${state.at}, past questions that students would then not be asked.`,
+              other: { label: `Copy the link from step ${start}, for students`, start: true },
+            };
     this.on.showLink({ link, note, other });
     try {
       await navigator.clipboard.writeText(link);

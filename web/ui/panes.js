@@ -1,6 +1,7 @@
 // The page's panes, each given the changes its controls make to the
 // playground (model/playground.js).
 
+import { lessonStart } from "../model/lesson_mode.js";
 import { TOUR } from "../model/tour.js";
 import { BarPane } from "./bar_pane.js";
 import { CodePane } from "./code_pane.js";
@@ -55,6 +56,7 @@ export function makePanes(playground, pageHtml) {
   const link = new LinkPane(
     (place) => playground.fragment(place),
     () => playground.studentStart(),
+    () => lessonStart(playground),
     {
       linkedTo: (input) => (playground.state.linked = input),
       say: (text, alert) => playground.update((s) => (alert ? (s.message = text) : (s.status = text))),
