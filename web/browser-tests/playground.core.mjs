@@ -2,7 +2,8 @@
 // from a link, saved byte for byte as the native program prints it; the
 // timeline by keyboard; a typed line; a predict question; answers that can
 // be read in their buttons; command buttons that follow what the program
-// waits for; a quiet console; a screenshot. The whole suite runs in Chromium (playground.browser.mjs);
+// waits for; a Do it exercise; a lesson taken; a quiet console; a
+// screenshot. The whole suite runs in Chromium (playground.browser.mjs);
 // these bodies are written once against the small interface of
 // browsers.mjs and run in whichever engine PLAYGROUND_BROWSER names.
 //
@@ -278,6 +279,45 @@ core("a Do it exercise, done pick by pick, each pick right", "exercise", async (
     `This command: ${picks.length} of ${picks.length} steps right, 0 fixed, 0 shown; in all: ${picks.length} of ${picks.length} steps right, 0 fixed, 0 shown.`,
   );
 });
+
+core(
+  "a lesson from its link, taken stop by stop: its caption as text, its question, Next and Back",
+  "lesson",
+  async () => {
+    const lesson = {
+      title: "A <b>short</b> lesson",
+      input: "i 1 2 -1\np\n",
+      stops: [
+        { step: 0, action: null, caption: "Ten <i>free</i> records & no list.", ask: null },
+        { step: 1, action: null, caption: "Where does 1 go?", ask: "predict" },
+        { step: lastStep("i 1 2 -1\np\n"), action: null, caption: "The list report.", ask: null },
+      ],
+    };
+    const compact = JSON.stringify({ format: "pooled-list-lesson", version: 1, ...lesson });
+    await browser.open(`${pageUrl}#lesson=${encodeURIComponent(compact)}`);
+    const pane = () =>
+      browser.evaluate(() =>
+        ["lesson-title", "stop-label", "stop-caption"].map((id) => document.getElementById(id).textContent),
+      );
+    await eventually("the first stop", pane, [
+      "A <b>short</b> lesson",
+      "Stop 1 of 3",
+      "Ten <i>free</i> records & no list.",
+    ]);
+    assert.equal(await browser.evaluate(() => document.querySelectorAll("#lesson-pane b, #lesson-pane i").length), 0);
+    await browser.click("#stop-next");
+    await eventually("the question", () => visible("#question"), true);
+    assert.equal(await browser.evaluate(() => document.getElementById("stop-label").textContent), "Stop 2 of 3");
+    await browser.click('#choices button[data-choice="0"]');
+    const verdict = () => browser.evaluate(() => document.getElementById("verdict").textContent.split(":")[0]);
+    await eventually("the verdict", verdict, "Right");
+    await browser.click("#stop-next");
+    await eventually("the last stop", pane, ["A <b>short</b> lesson", "Stop 3 of 3", "The list report."]);
+    assert.equal(await browser.evaluate(() => document.getElementById("stop-next").disabled), true);
+    await browser.click("#stop-back");
+    await eventually("back at the question's stop", verdict, "Right");
+  },
+);
 
 core("the console stays quiet, and what would break that is heard", "quiet", async () => {
   await browser.open(link("i 1 2 3 -1\nd 2\ng\ns\nf\n"));

@@ -123,7 +123,10 @@ test("the learner's answers, with their times, are what the results file keeps, 
     "predict wrong",
   ]);
   const times = answers.map((a) => Date.parse(a.time));
-  assert.deepEqual(times, [...times].sort((a, b) => a - b));
+  assert.deepEqual(
+    times,
+    [...times].sort((a, b) => a - b),
+  );
   for (const a of answers) assert.ok(Date.parse(a.time) > Date.parse("2020-01-01T00:00:00Z"), `${a.time}`);
 
   // A results file of them reads back as it was written.
