@@ -470,6 +470,11 @@ test("a lesson printed is a handout: its title, and each stop with its caption a
   await expect(handout.locator(".handout-stop")).toHaveCount(4);
   await expect(handout.locator(".handout-stop .stop-caption").first()).toHaveText(CAPTION);
   await expect(handout.locator(".handout-stop svg")).toHaveCount(4);
+  // On paper a stop's question is asked as a worksheet asks it.
+  await expect(handout.locator(".handout-asks")).toHaveText([
+    "Predict: The pool hands out a record next. Which one?",
+    "Predict: A collection comes next. Which records will it free?",
+  ]);
   const pdf = join(screenshots, "lesson-handout.pdf");
   writeFileSync(pdf, await page.pdf({ format: "A4" }));
   const pdftoppm = spawnSync("pdftoppm", ["-v"]).error === undefined;

@@ -7,7 +7,7 @@
 import { doStepId, doSteps, pickText, stateBefore } from "./do_it.js";
 import { addStop, stopAt } from "./lesson.js";
 import { formatFragment } from "./link.js";
-import { guessOfText, identityOf, questionOfPlace, questionOpenAt, verdictOf } from "./question.js";
+import { guessOfText, identityOf, promptOf, questionOfPlace, questionOpenAt, verdictOf } from "./question.js";
 import { record } from "./score.js";
 import { settle } from "./tally.js";
 
@@ -110,6 +110,20 @@ export function stopVerdict(playground) {
   const question = stopQuestion(playground, stop);
   if (question === null) return null;
   return state.log.get(identityOf(state.session, question, playground.actionsAfter)) ?? null;
+}
+
+// What a stop asks, in words for paper: its question, or the steps to do;
+// null where it asks nothing the session has.
+export function stopAsks(playground, stop) {
+  if (stop.ask === "predict") {
+    const question = stopQuestion(playground, stop);
+    return question === null ? null : `Predict: ${promptOf(question, { paper: true })}`;
+  }
+  if (stop.ask === "do") {
+    const count = stopSteps(playground, stop).length;
+    return count === 0 ? null : `Do it: the next ${count === 1 ? "step" : `${count} steps`}, by hand.`;
+  }
+  return null;
 }
 
 // How many questions and steps the lesson asks: one question at each stop

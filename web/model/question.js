@@ -63,10 +63,10 @@ export function firstQuestion(run, from, to, settled) {
 }
 
 // The question as the page asks it.
-export function promptOf(question) {
-  return question.kind === "collection"
-    ? "A collection comes next. Which records will it free? Choose every one, or nothing, then Check."
-    : "The pool hands out a record next. Which one?";
+export function promptOf(question, { paper = false } = {}) {
+  if (question.kind !== "collection") return question.prompt ?? "The pool hands out a record next. Which one?";
+  const asked = "A collection comes next. Which records will it free?";
+  return paper ? asked : `${asked} Choose every one, or nothing, then Check.`;
 }
 
 // Why the answer is what it is, as a clause.

@@ -9,6 +9,7 @@ import { ENGINE_GZIP_BASE64 } from "../engine/engine_bytes.js";
 import { ENGINE_SOURCE_GZIP_BASE64 } from "../engine/engine_source.js";
 import { parseFragment } from "../model/link.js";
 import { WRONG_SHOWN_MS } from "../model/do_mode.js";
+import { stopAsks } from "../model/lesson_mode.js";
 import { Playground } from "../model/playground.js";
 import { consoleUpTo } from "../model/printout.js";
 import { CourseBridge } from "./course.js";
@@ -109,6 +110,7 @@ async function start() {
   watchHandout(
     () => state.lesson?.lesson ?? null,
     (place) => playground.pictureAt(place),
+    (stop) => stopAsks(playground, stop),
   );
   // The Input field has the focus, unless a link opened a step to look at.
   if (!linked || parseFragment(location.hash)?.step === null) panes.input.focus();
