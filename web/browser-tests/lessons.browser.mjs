@@ -134,11 +134,40 @@ test("a lesson of three stops written in the page, its link opened in a fresh pa
     await caption(i).fill(text);
     await caption(i).press("Tab");
   }
+  // Typed from one caption into the next, as a teacher writes: nothing is
+  // lost, and the focus stays where it was put.
+  await caption(1).click();
+  await page.keyboard.press("Control+End");
+  await page.keyboard.type(" More.");
+  await caption(2).click();
+  await expect(caption(2)).toBeFocused();
+  await page.keyboard.press("Control+End");
+  await page.keyboard.type(" Again.");
+  await page.locator("#lesson-title-field").click();
+  await expect(caption(1)).toHaveValue(`${LESSON.stops[2].caption} More.`);
+  await expect(caption(2)).toHaveValue(`${LESSON.stops[3].caption} Again.`);
+  for (const i of [1, 2]) {
+    await caption(i).fill(LESSON.stops[i + 1].caption);
+    await caption(i).press("Tab");
+  }
+  // A stop moved keeps the focus on its button; Undo edit puts it back.
+  await stops.nth(2).getByRole("button", { name: "Move up stop 3 of 3" }).click();
+  await expect(stops.nth(1).getByRole("button", { name: "Move up stop 2 of 3" })).toBeFocused();
+  await expect(caption(1)).toHaveValue(LESSON.stops[3].caption);
+  await page.locator("#undo-edit").click();
+  await expect(caption(1)).toHaveValue(LESSON.stops[2].caption);
   await stops.nth(1).getByLabel("Stop 2 of 3: asks").selectOption("predict");
+  await expect(stops.nth(1).locator(".stop-asks")).toHaveText(/^Predict: A collection comes next\./);
   await expect(stops).toHaveCount(3);
   await playground.shot("editor-1366");
   await page.locator("#done-editing").click();
   await expect(editor).toBeHidden();
+  // Preview opens the lesson at its first stop, as a learner meets it.
+  await expect(page.locator("#stop-label")).toHaveText("Stop 1 of 3");
+  await expect(page.locator("#stop-next")).toBeFocused();
+  await page.locator("#stop-next").click();
+  await page.locator("#stop-next").click();
+  await expect(page.locator("#stop-label")).toHaveText("Stop 3 of 3");
   await page.locator("#copy-link").click();
   const link = await page.locator("#link-text").inputValue();
   expect(link).toContain("#lesson=");
@@ -158,7 +187,9 @@ test("a lesson of three stops written in the page, its link opened in a fresh pa
   await expect(student.locator("#lesson-title")).toHaveText(TITLE);
   await expect(student.locator("#stop-label")).toHaveText("Stop 1 of 3");
   await expect(student.locator("#stop-caption")).toHaveText(CAPTION);
-  await expect(student.locator("#stop-caption")).toHaveAttribute("role", "status");
+  // Said as it changes, with its label.
+  await expect(student.locator("#stop-said")).toHaveAttribute("role", "status");
+  await expect(student.locator("#stop-said #stop-label")).toHaveCount(1);
   expect(await student.locator("#stop-caption *").count()).toBe(0);
   expect(await student.title()).not.toBe("1");
   await expect(student.locator("#stop-back")).toBeDisabled();
@@ -169,12 +200,12 @@ test("a lesson of three stops written in the page, its link opened in a fresh pa
   const right = answersOfLesson({ ...LESSON, stops: [LESSON.stops[0], LESSON.stops[2], LESSON.stops[3]] })[1];
   await answer(student, right);
   await expect(student.locator("#verdict")).toHaveText(/^Right/);
-  // The timeline still steps anywhere: the pane says where the stops are.
+  // The timeline still steps anywhere; Back then goes to the stop left,
+  // and Next to the one after it.
   await stepTo(student, 5);
-  await expect(student.locator("#stop-label")).toHaveText("Between the stops: Next goes to stop 2 of 3");
+  await expect(student.locator("#stop-label")).toHaveText("Between the stops: Next goes to stop 3 of 3");
   await student.locator("#stop-back").click();
-  await expect(student.locator("#stop-label")).toHaveText("Stop 1 of 3");
-  await student.locator("#stop-next").click();
+  await expect(student.locator("#stop-label")).toHaveText("Stop 2 of 3");
   // Back at an answered stop, its verdict is there again, and nothing asked.
   await expect(student.locator("#verdict")).toHaveText(/^Right/);
   await expect(student.locator("#choices")).toBeHidden();
@@ -235,10 +266,21 @@ test("a learner's results saved, then opened by a teacher and replayed answer by
   await expect(page.locator("#question")).toBeHidden();
   await expect(page.locator("#mode")).toHaveValue("watch");
 
+  // A file without the time it was saved opens all the same.
+  delete saved.saved;
+  writeFileSync(file, JSON.stringify(saved));
+  await page.locator("#open-results-file").setInputFiles(file);
+  await expect(page.locator("#results-summary")).toHaveText(/^“.*”, not dated: 1 of 2 right/);
+  // Typing makes another session, of which the results are not: they close.
+  await page.getByLabel("Input").fill("p");
+  await page.getByLabel("Input").press("Enter");
+  await expect(pane).toBeHidden();
+
   // A file someone sent that is no results file is refused, and said so.
   writeFileSync(file, '{"format":"pooled-list-results","version":1,"answers":"<b>"}');
   await page.locator("#open-results-file").setInputFiles(file);
   await expect(page.locator("#message")).toHaveText(/The file was not opened\.$/);
+  await expect(page.locator("#message")).not.toHaveText(/not opened\..*not opened\./);
 });
 
 // A static server on 127.0.0.1 for the course's files: `files` maps a path
@@ -284,6 +326,14 @@ test("the package for a course reports to a SCORM 1.2 run-time in a course page,
   const unzip = spawnSync("unzip", ["-v"]).error === undefined;
   test.skip(!unzip, "the package is unpacked by unzip (Debian package unzip)");
   await playground.open(formatFragment(null, null, { lesson: LESSON, stop: 0 }));
+  await page.locator("summary", { hasText: "Teach" }).click();
+  // A pass mark that is no whole percentage makes no package, and says so.
+  let downloads = 0;
+  page.on("download", () => downloads++);
+  await page.locator("#pass-mark").fill("150");
+  await page.locator("#course-package").click();
+  await expect(page.locator("#message")).toHaveText(/^The pass mark is a whole percentage from 0 to 100/);
+  expect(downloads).toBe(0);
   await page.locator("summary", { hasText: "Teach" }).click();
   await page.locator("#pass-mark").fill("50");
   const [download] = await Promise.all([page.waitForEvent("download"), page.locator("#course-package").click()]);
@@ -426,11 +476,33 @@ test("the tour: offered on a first visit, each lesson a link in the Lessons menu
   await expect(page.locator("#lesson-title")).toHaveText("What garbage is");
   await expect(page.locator("#stop-caption")).not.toHaveText("");
   await playground.shot("stop-1366");
+  // Answering a stop's question keeps the stop, though the verdict's step
+  // is where the next stop stands: Next goes to that stop.
+  await lessons.nth(6).evaluate((a) => {
+    location.hash = `${new URL(a.href).hash}&stop=3`;
+  });
+  await expect(page.locator("#stop-label")).toHaveText("Stop 3 of 6");
+  await answer(page, [-1]);
+  await expect(page.locator("#stop-label")).toHaveText("Stop 3 of 6");
+  await expect(page.locator("#verdict")).toHaveText(/^Right/);
+  await page.locator("#stop-next").click();
+  await expect(page.locator("#stop-label")).toHaveText("Stop 4 of 6");
+  // At the end of a lesson of the tour, the next lesson.
+  await lessons.nth(6).evaluate((a) => {
+    location.hash = `${new URL(a.href).hash}&stop=6`;
+  });
+  await expect(page.locator("#stop-label")).toHaveText("Stop 6 of 6");
+  await expect(page.locator("#next-lesson")).toBeHidden();
+  await lessons.nth(5).evaluate((a) => {
+    location.hash = `${new URL(a.href).hash}&stop=99`;
+  });
+  await expect(page.locator("#next-lesson-link")).toHaveText("Next lesson: Running out of memory");
   await playground.open(`${formatFragment(null, null, { lesson: LESSON, stop: 0 })}&scheme=dark`, {
     width: 390,
     height: 844,
   });
-  await page.locator("#lesson-pane").evaluate((e) => scrollTo(0, e.getBoundingClientRect().top + scrollY - 8));
+  // On a phone the lesson opens where its caption is.
+  await expect(page.locator("#stop-said")).toBeInViewport();
   await playground.shot("stop-390-dark");
 });
 
@@ -472,8 +544,8 @@ test("a lesson printed is a handout: its title, and each stop with its caption a
   await expect(handout.locator(".handout-stop svg")).toHaveCount(4);
   // On paper a stop's question is asked as a worksheet asks it.
   await expect(handout.locator(".handout-asks")).toHaveText([
-    "Predict: The pool hands out a record next. Which one?",
-    "Predict: A collection comes next. Which records will it free?",
+    /^Predict: The pool hands out a record next\. Which one\? \(insert \d+\)$/,
+    /^Predict: A collection comes next\. Which records will it free\? \(.+\)$/,
   ]);
   const pdf = join(screenshots, "lesson-handout.pdf");
   writeFileSync(pdf, await page.pdf({ format: "A4" }));

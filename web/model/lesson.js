@@ -227,28 +227,44 @@ export function stopAt(lesson, place) {
 }
 
 // The stop that `place` belongs to, where the learner came from stop
-// `current` (or null): the stop there, else `current` where the place is
-// still its own, the place of its question's verdict (the step or action
-// after it) or one of the actions it asks to do; else -1.
+// `current` (or null): `current` where the place is still its own, the
+// place of its question's verdict (the step or action after it) or one of
+// the actions it asks to do, even where another stop stands there; else the
+// stop there, or -1.
 export function stopShown(lesson, place, current) {
-  const here = stopAt(lesson, place);
   const stop = current === null ? undefined : lesson.stops[current];
-  if (here >= 0 || stop === undefined || stop.ask === null) return here;
   const act = place.act ?? null;
+  if (stop !== undefined && stop.step === place.at && stop.action === act) return current;
+  const here = stopAt(lesson, place);
+  if (stop === undefined || stop.ask === null) return here;
   const answered =
     stop.action === null
       ? place.at === stop.step + 1 && act === null
       : place.at === stop.step && act === stop.action + 1;
   const doing = stop.ask === "do" && place.at === stop.step && act !== null && act > (stop.action ?? 0);
-  return answered || doing ? current : -1;
+  return answered || doing ? current : here;
 }
 
-// The stops on either side of `place`, which stands at none: { back, next },
-// the last stop before it and the first after it, -1 where there is none.
-export function stopsAround(lesson, place) {
-  const here = { step: place.at, action: place.act ?? null };
-  const next = lesson.stops.findIndex((s) => compare(s, here) > 0);
-  return { back: (next < 0 ? lesson.stops.length : next) - 1, next };
+// The lesson with only the stops that its session has, `last` being the
+// session's last step: a stop past it, or at the place of a stop before it,
+// is dropped. Returns { lesson, notes }, the same lesson where none was.
+export function fitStops(lesson, last) {
+  const past = [];
+  const twice = [];
+  const kept = [];
+  lesson.stops.forEach((stop, i) => {
+    if (stop.step > last) past.push(i + 1);
+    else if (stopAt({ stops: kept }, { at: stop.step, act: stop.action }) >= 0) twice.push(i + 1);
+    else kept.push(stop);
+  });
+  if (kept.length === lesson.stops.length) return { lesson, notes: [] };
+  const notes = [];
+  const were = (n) => (n.length === 1 ? "was" : "were");
+  if (past.length > 0)
+    notes.push(`${capital(numbered("stop", past))} ${were(past)} dropped: past the session's last step, ${last}.`);
+  if (twice.length > 0)
+    notes.push(`${capital(numbered("stop", twice))} ${were(twice)} dropped: at the place of a stop before.`);
+  return { lesson: { ...lesson, stops: kept }, notes };
 }
 
 // A stop at `place`, put before the first stop that comes later in the

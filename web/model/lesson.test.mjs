@@ -21,8 +21,10 @@ import {
   readLesson,
   removeStop,
   setTitle,
+  fitStops,
   stopAt,
   stopLabel,
+  stopShown,
 } from "./lesson.js";
 
 const HOSTILE_CAPTION = `<img src=x onerror="alert(1)"> & </script><!-- "quoted" \\ 'single' ключ 🙂\nsecond line`;
@@ -279,4 +281,33 @@ test("stops are edited, moved and removed, and the title set, without touching t
 test("a stop's label counts from 1", () => {
   assert.equal(stopLabel(2, 9), "Stop 3 of 9");
   assert.equal(stopLabel(0, 1), "Stop 1 of 1");
+});
+
+test("a session keeps only the stops it has: none past its end, none twice at one place", () => {
+  const stop = (step, action = null, ask = null) => ({ step, action, caption: "", ask });
+  const lesson = { title: "", input: "", stops: [stop(0), stop(9), stop(3), stop(3), stop(3, 1), stop(12)] };
+  const { lesson: fitted, notes } = fitStops(lesson, 9);
+  assert.deepEqual(fitted.stops, [stop(0), stop(9), stop(3), stop(3, 1)]);
+  assert.deepEqual(notes, [
+    "Stop 6 was dropped: past the session's last step, 9.",
+    "Stop 4 was dropped: at the place of a stop before.",
+  ]);
+  assert.equal(fitStops(fitted, 9).lesson, fitted, "nothing to drop: the same lesson");
+});
+
+test("the stop shown: the one the learner came from while its question's verdict or its steps stand", () => {
+  const stop = (step, action, ask) => ({ step, action, caption: "", ask });
+  const lesson = { stops: [stop(2, null, "predict"), stop(3, null, null), stop(5, 1, "do"), stop(5, 1, null)] };
+  const place = (at, act = null) => ({ at, act });
+  for (const [where, current, shown] of [
+    [place(2), null, 0],
+    [place(3), 0, 0], // the verdict of stop 1's question stands where stop 2 is
+    [place(3), 1, 1],
+    [place(3), null, 1],
+    [place(4), 0, -1],
+    [place(5, 3), 2, 2], // stop 3's steps
+    [place(5, 1), 3, 3], // two stops at one place: the one come to
+    [place(6), 2, -1],
+  ])
+    assert.equal(stopShown(lesson, where, current), shown, `${JSON.stringify(where)} from ${current}`);
 });

@@ -117,7 +117,9 @@ export function stopVerdict(playground) {
 export function stopAsks(playground, stop) {
   if (stop.ask === "predict") {
     const question = stopQuestion(playground, stop);
-    return question === null ? null : `Predict: ${promptOf(question, { paper: true })}`;
+    if (question === null) return null;
+    const label = question.kind === "action" ? "" : ` (${playground.state.session.view.entries[question.step].label})`;
+    return `Predict: ${promptOf(question, { paper: true })}${label}`;
   }
   if (stop.ask === "do") {
     const count = stopSteps(playground, stop).length;

@@ -94,6 +94,25 @@ test("writing a lesson: a stop at the place shown, a title, and Undo edit taking
   assert.deepEqual(state.lesson.lesson.stops, []);
   p.undoEdit();
   assert.deepEqual(state.lesson.edits, []);
+  // The session typed is the lesson's; a stop past its end goes when Undo
+  // takes the command back, an edit of its own.
+  p.send("p");
+  p.addStopHere();
+  assert.equal(state.lesson.lesson.input, "i 5 7 -1\np\n");
+  const last = state.at;
+  p.undoOrRedo("undo");
+  assert.equal(state.lesson.lesson.input, "i 5 7 -1\n");
+  assert.deepEqual(state.lesson.lesson.stops, []);
+  p.undoEdit();
+  assert.deepEqual(
+    state.lesson.lesson.stops.map((s) => s.step),
+    [last],
+  );
+  // New session puts the lesson away, and Undo brings it back.
+  p.openSession("");
+  assert.equal(state.lesson, null);
+  p.undoOrRedo("undo");
+  assert.equal(state.lesson?.editing, true);
 });
 
 test("the learner's answers, with their times, are what the results file keeps, and a course's state resumes them", () => {

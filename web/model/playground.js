@@ -235,8 +235,9 @@ export class Playground {
 
   // Lessons: opened, taken stop by stop, written and closed.
   openLesson(lesson, stop = 0, notes = []) {
-    const refused = openLesson(this, lesson, stop);
-    this.state.message = refused ?? notes.join(" ");
+    this.state.message = "";
+    const refused = openLesson(this, lesson, stop, null, notes);
+    if (refused) this.state.message = refused;
     this.changed("stop");
   }
 

@@ -5,6 +5,7 @@
 
 import { doStopBefore } from "./do_mode.js";
 import { exerciseStart, makeExercise } from "./exercise.js";
+import { fitStops } from "./lesson.js";
 import { lessonState, placeStop } from "./lesson_mode.js";
 import { parseFragment, parseKept } from "./link.js";
 import { keptScore } from "./score.js";
@@ -24,6 +25,8 @@ function adoptInput(playground, text, run = null) {
   state.message = "";
   state.status = "";
   state.copiedLink = null;
+  // A learner's results are of their session: another closes them.
+  if (state.results !== null && state.results.results.input !== text) state.results = null;
   return null;
 }
 
@@ -62,12 +65,17 @@ const current = ({ state }) => ({
   at: state.at,
   log: state.log,
   run: state.session?.result ?? null,
+  lesson: state.lesson,
 });
 
-// A lesson being written is of the session typed: its input follows.
+// A lesson being written is of the session typed: its input follows, an
+// edit that Undo edit takes back, and a stop past the session's end, as
+// after Undo, goes with it.
 function followLesson(state) {
-  if (state.lesson?.editing)
-    state.lesson = { ...state.lesson, lesson: { ...state.lesson.lesson, input: state.session.input } };
+  const open = state.lesson;
+  if (!open?.editing || open.lesson.input === state.session.input) return;
+  const { lesson } = fitStops({ ...open.lesson, input: state.session.input }, state.session.view.count - 1);
+  state.lesson = { ...open, lesson, edits: [...open.edits.slice(-49), open.lesson] };
 }
 
 // Makes `session` ({ input, at, act?, log, run? }) the one shown, at its
@@ -80,6 +88,8 @@ function adopt(playground, session) {
   if (refused) return refused;
   state.log = session.log;
   state.holding = false;
+  // Undo brings back the lesson open with the session, written or not.
+  if (session.lesson !== undefined) state.lesson = session.lesson;
   playground.place(session.at ?? state.session.view.count - 1, session.act ?? null);
   return null;
 }
@@ -87,7 +97,7 @@ function adopt(playground, session) {
 // Opens `text` as a new session, replacing the one there: Undo brings the
 // one replaced back. A new session starts a new tally. Draws nothing.
 function open(playground, text, at = null, act = null) {
-  const next = { input: text, at, act, log: new Map(), run: null };
+  const next = { input: text, at, act, log: new Map(), run: null, lesson: null };
   playground.state.score = new Map();
   playground.state.done = new Set();
   const before = current(playground);
@@ -109,10 +119,15 @@ export function openSession(playground, text, why = "") {
 // names one: its session replaces the one there, as any opened one does.
 // Draws nothing. The sentence that says why the engine refused its session,
 // or null.
-export function openLesson(playground, lesson, stop = 0, place = null) {
+export function openLesson(playground, lesson, stop = 0, place = null, notes = []) {
   const { state } = playground;
   const refused = open(playground, lesson.input);
   if (refused) return refused;
+  // A stop the session does not have is left out, and said.
+  const fitted = fitStops(lesson, state.session.view.count - 1);
+  lesson = fitted.lesson;
+  const said = [...notes, ...fitted.notes];
+  if (said.length > 0) state.message = said.join(" ");
   state.results = null;
   state.lesson = lessonState(lesson, stop);
   state.reachedLast = false;
@@ -188,9 +203,8 @@ export function openLink(playground, hash) {
   if (parsed.exercise !== null) return openExercise(playground, parsed.exercise, parsed.step, parsed.action);
   if (parsed.lesson !== null) {
     const place = parsed.step === null ? null : { at: parsed.step, act: parsed.action };
-    const why = openLesson(playground, parsed.lesson, parsed.stop ?? 0, place);
+    const why = openLesson(playground, parsed.lesson, parsed.stop ?? 0, place, parsed.notes);
     if (why) state.message = why;
-    else if (parsed.notes.length > 0) state.message = parsed.notes.join(" ");
     state.linked = null;
     return true;
   }

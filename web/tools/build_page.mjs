@@ -140,15 +140,45 @@ async function minified() {
   const acorn = createRequire(join(minifyWith, "acorn.cjs"))("acorn");
   const code = result.outputFiles[0].text.trimEnd();
   const unused = (name) => (new RegExp(`\\b${name}\\b`).test(code) ? unused(`_${name}`) : name);
-  const [texts, styles, sheet] = [unused("texts"), unused("styles"), unused("sheet")];
+  // The table is named hundreds of times: a name of two characters that
+  // the minified code (nor any of its texts) has nowhere.
+  const words = new Set(code.match(/[A-Za-z_$][\w$]*/g));
+  const texts = ["T$", "$T", "T_", "_T", "Q$", "$Q"].find((name) => !words.has(name)) ?? unused("texts");
+  const [styles, sheet, bytes, digits] = [unused("styles"), unused("sheet"), unused("bytes"), unused("digits")];
   const packed = packStrings(code, acorn, texts);
   const table = gzipSync(JSON.stringify([`${style}body{visibility:visible}`, ...packed.table]), { level: 9 });
+  // In base 85 (see base85()), decoded by the loop before it is unpacked.
   const unpack =
+    `const ${bytes}=new Uint8Array(${table.length + 3}),${digits}="${base85(table)}";` +
+    `for(let i=0,k=0;i<${digits}.length;i+=5,k+=4){let v=0;for(let j=0;j<5;j++){const c=${digits}.charCodeAt(i+j);` +
+    `v=v*85+c-35-(c>92)}${bytes}.set([v>>>24,v>>>16&255,v>>>8&255,v&255],k)}` +
     `const[${styles},...${texts}]=JSON.parse(new TextDecoder().decode(await new Response(new Blob([` +
-    `Uint8Array.from(atob("${table.toString("base64")}"),(c)=>c.charCodeAt(0))]).stream().pipeThrough(` +
+    `${bytes}.subarray(0,${table.length})]).stream().pipeThrough(` +
     `new DecompressionStream("gzip"))).arrayBuffer())),${sheet}=new CSSStyleSheet;${sheet}.replaceSync(${styles});` +
     `document.adoptedStyleSheets=[${sheet}];`;
   return `${unpack}\n${packed.code}`;
+}
+
+// Bytes as text in a script's string, five characters for four bytes where
+// base64 takes five and a third: each four bytes (the last padded with
+// zeros) a number in base 85, most significant digit first, the digits the
+// characters from "#" on without the backslash. "</" never stands in the
+// string as it is, which would end the script.
+function base85(data) {
+  const padded = new Uint8Array(Math.ceil(data.length / 4) * 4);
+  padded.set(data);
+  const view = new DataView(padded.buffer);
+  let text = "";
+  for (let k = 0; k < padded.length; k += 4) {
+    let v = view.getUint32(k);
+    const group = [];
+    for (let j = 0; j < 5; j++, v = Math.floor(v / 85)) {
+      const d = v % 85;
+      group.unshift(String.fromCharCode(35 + d + (d >= 57 ? 1 : 0)));
+    }
+    text += group.join("");
+  }
+  return text.replaceAll("</", "<\\/");
 }
 
 const style = leanStyle(readFileSync(join(web, "ui/playground.css"), "utf8"));
@@ -168,10 +198,16 @@ const policy = [
 
 // The markup without its indentation, which a browser reads as one space
 // anyway: no element of the template keeps its blanks (no <pre> has text).
-const template = readFileSync(join(web, "ui/playground.html"), "utf8").replace(/^[ \t]+/gm, "");
+// Values that need no quotes go without them, and void elements without
+// their slash, which HTML reads the same; the places filled below keep
+// theirs.
+const template = readFileSync(join(web, "ui/playground.html"), "utf8")
+  .replace(/^[ \t]+/gm, "")
+  .replace(/ ([\w:-]+)="([^"\s'=<>`@]+)"/g, " $1=$2")
+  .replace(/ \/>/g, ">");
 const page = template
   .replace(/<style>\s*@STYLE@\s*<\/style>/, () => `<style>${css}</style>`)
-  .replace(/<script type="module">\s*@SCRIPT@\s*<\/script>/, () => `<script type="module">${script}</script>`)
+  .replace(/<script type=module>\s*@SCRIPT@\s*<\/script>/, () => `<script type=module>${script}</script>`)
   .replace("@CSP@", () => policy);
 if (page.includes("@STYLE@") || page.includes("@SCRIPT@") || page.includes("@CSP@")) {
   throw new Error("the template's places for the style, the script and the policy were not all filled");

@@ -7,7 +7,7 @@
 // template keeps its text. Run by node at build time (build_page.mjs).
 
 // Texts shorter than this cost more as a reference than they save.
-const SHORTEST = 16;
+const SHORTEST = 10;
 
 // The script `code` with its long texts taken out, and the table of them:
 // { code, table }. `acorn` is the parser's module; `name` the table's name

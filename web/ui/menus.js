@@ -1,6 +1,6 @@
 // The bar's menus (Examples, Help) open over the page, as a menu does, so
 // they close as one does too: on a click or a tap outside, on Escape, and
-// once one of their links is followed.
+// once one of their links is followed or buttons pressed.
 
 // Makes every <details class="menu"> under `root` close that way.
 export function closeMenusOutside(root) {
@@ -18,7 +18,11 @@ export function closeMenusOutside(root) {
   });
   for (const menu of menus) {
     menu.addEventListener("click", (event) => {
-      if (event.target.closest("a[href]")) menu.open = false;
+      if (!event.target.closest("a[href], button")) return;
+      menu.open = false;
+      // Where the button did not take the focus elsewhere, it goes back to
+      // the menu, not to the page.
+      if (menu.contains(document.activeElement)) menu.querySelector("summary").focus();
     });
   }
 }

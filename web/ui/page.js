@@ -61,6 +61,7 @@ async function start() {
   let panes = null;
   // Nothing is drawn until the page has opened its session: it draws once.
   let opened = false;
+  let lessonShown = null; // the lesson open at the last render
   const render = (effect) => {
     if (!opened) return;
     const { state } = playground;
@@ -69,6 +70,14 @@ async function start() {
     document.body.classList.toggle("detail-action", state.detail === "action");
     for (const pane of panes.all) pane.show(state, seen);
     course.report();
+    // On a phone a lesson just opened is read from its caption, which lies
+    // below the console, the input and the timeline.
+    const lesson = state.lesson?.lesson ?? null;
+    if (lesson !== null && lessonShown === null && state.screen.oneColumn && !state.embed) {
+      const pane = document.getElementById("lesson-pane");
+      scrollTo(0, Math.floor(pane.getBoundingClientRect().top + scrollY));
+    }
+    lessonShown = lesson;
     // Where a move or Undo opened a question, the focus goes to it; after
     // an answer, back to the timeline, where → goes on; a button that has
     // just done its last leaves the focus to the other.
@@ -112,8 +121,10 @@ async function start() {
     (place) => playground.pictureAt(place),
     (stop) => stopAsks(playground, stop),
   );
-  // The Input field has the focus, unless a link opened a step to look at.
-  if (!linked || parseFragment(location.hash)?.step === null) panes.input.focus();
+  // The Input field has the focus, unless a link opened a step to look at,
+  // or a lesson, whose Next goes on.
+  if (state.lesson !== null) document.getElementById("stop-next").focus({ preventScroll: true });
+  else if (!linked || parseFragment(location.hash)?.step === null) panes.input.focus();
   performance.mark("first-drawing");
   document.body.dataset.ready = "true";
   source.then((text) => playground.update((s) => (s.source = text)));

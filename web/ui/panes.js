@@ -1,7 +1,7 @@
 // The page's panes, each given the changes its controls make to the
 // playground (model/playground.js).
 
-import { lessonStart } from "../model/lesson_mode.js";
+import { lessonStart, stopAsks } from "../model/lesson_mode.js";
 import { TOUR } from "../model/tour.js";
 import { BarPane } from "./bar_pane.js";
 import { CodePane } from "./code_pane.js";
@@ -39,7 +39,8 @@ export function makePanes(playground, pageHtml) {
   const question = new QuestionPane({
     answer: (guess) => playground.settleQuestion(guess),
     show: () => playground.settleQuestion(null),
-    next: () => playground.moveBy(+1),
+    // In a lesson, on to its next stop, as the lesson pane's Next goes.
+    next: () => lesson.goNext() || playground.moveBy(+1),
   });
   const tally = new TallyPane(
     {
@@ -72,13 +73,16 @@ export function makePanes(playground, pageHtml) {
     newExercise: (kind) => playground.newExercise(kind),
     moveTo: ({ at, act }) => playground.showPlace(at, act),
   });
-  const lesson = new LessonPane({
-    showStop: (i) => playground.showStop(i),
-    edit: (change) => playground.editLesson(change),
-    addStop: () => playground.addStopHere(),
-    undoEdit: () => playground.undoEdit(),
-    write: (on) => playground.writeLesson(on),
-  });
+  const lesson = new LessonPane(
+    {
+      showStop: (i) => playground.showStop(i),
+      edit: (change) => playground.editLesson(change),
+      addStop: () => playground.addStopHere(),
+      undoEdit: () => playground.undoEdit(),
+      write: (on) => playground.writeLesson(on),
+    },
+    (stop) => stopAsks(playground, stop),
+  );
   const teach = new TeachPane(pageHtml, {
     write: (on) => playground.writeLesson(on),
     openLesson: (read, notes) => playground.openLesson(read, 0, notes),

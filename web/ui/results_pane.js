@@ -29,7 +29,10 @@ export class ResultsPane {
     this.listed = null;
     this.back.addEventListener("click", () => on.showAnswer(this.index - 1));
     this.next.addEventListener("click", () => on.showAnswer(this.index + 1));
-    $("close-results").addEventListener("click", () => on.close());
+    $("close-results").addEventListener("click", () => {
+      on.close();
+      $("timeline").focus();
+    });
     this.list.addEventListener("click", (event) => {
       const button = event.target.closest("button[data-answer]");
       if (button) on.showAnswer(Number(button.dataset.answer));
@@ -44,7 +47,8 @@ export class ResultsPane {
     const { answers } = results;
     this.index = index;
     const title = results.title ? `“${results.title}”, ` : "";
-    this.summary.textContent = `${title}saved ${results.saved.slice(0, 10)}: ${scoreText(results.score)}.`;
+    const saved = typeof results.saved === "string" ? `saved ${results.saved.slice(0, 10)}` : "not dated";
+    this.summary.textContent = `${title}${saved}: ${scoreText(results.score)}.`;
     this.answer.textContent = answers.length === 0 ? "No answer." : answerLine(answers[index]);
     this.back.disabled = index <= 0;
     this.next.disabled = index >= answers.length - 1;

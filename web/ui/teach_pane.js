@@ -6,10 +6,14 @@
 import { formatLesson, parseLesson } from "../model/lesson.js";
 import { answersOf } from "../model/lesson_mode.js";
 import { courseFileName, courseZip } from "../model/course.js";
+import { isThreshold } from "../model/scorm.js";
 import { formatResults, parseResults } from "../model/results.js";
 import { save } from "./files.js";
 
 const $ = (id) => document.getElementById(id);
+
+// Why a file was refused, saying that it was not opened, once.
+const notOpened = (why) => (/not opened\.$/.test(why) ? why : `${why} The file was not opened.`);
 
 // Reads the file chosen in `input`, then hands its text on.
 function whenChosen(input, take) {
@@ -33,11 +37,14 @@ export class TeachPane {
     this.state = null;
     const lessonFile = $("open-lesson-file");
     const resultsFile = $("open-results-file");
-    this.write.addEventListener("click", () => on.write(true));
+    this.write.addEventListener("click", () => {
+      on.write(true);
+      $("lesson-title-field").focus();
+    });
     $("open-lesson").addEventListener("click", () => lessonFile.click());
     whenChosen(lessonFile, (text) => {
       const read = parseLesson(text);
-      if (read.error) on.say(`${read.error} The file was not opened.`);
+      if (read.error) on.say(notOpened(read.error));
       else on.openLesson(read.lesson, read.notes);
     });
     this.saveLesson.addEventListener("click", () =>
@@ -45,9 +52,16 @@ export class TeachPane {
     );
     this.course.addEventListener("click", () => {
       const { lesson } = this.state.lesson;
-      const threshold = Number(this.passMark.value);
-      const bytes = courseZip({ pageHtml, lesson, threshold: Number.isInteger(threshold) ? threshold : null });
-      save(courseFileName(lesson), bytes, "application/zip");
+      // Empty, there is none: a finished lesson is completed, not passed.
+      const mark = this.passMark.value.trim();
+      const bad = this.passMark.validity.badInput;
+      const threshold = mark === "" && !bad ? null : /^\d{1,3}$/.test(mark) ? Number(mark) : NaN;
+      if (threshold !== null && !isThreshold(threshold)) {
+        on.say("The pass mark is a whole percentage from 0 to 100, or empty for none. The package was not made.");
+        this.passMark.focus();
+        return;
+      }
+      save(courseFileName(lesson), courseZip({ pageHtml, lesson, threshold }), "application/zip");
     });
     $("save-results").addEventListener("click", () => {
       const { state } = this;
@@ -62,7 +76,7 @@ export class TeachPane {
     $("open-results").addEventListener("click", () => resultsFile.click());
     whenChosen(resultsFile, (text) => {
       const read = parseResults(text);
-      if (read.error) on.say(`${read.error} The file was not opened.`);
+      if (read.error) on.say(notOpened(read.error));
       else on.openResults(read.results, read.notes);
     });
     this.close.addEventListener("click", () => on.closeLesson());
