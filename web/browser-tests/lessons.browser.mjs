@@ -545,7 +545,7 @@ test("a lesson printed is a handout: its title, and each stop with its caption a
   // On paper a stop's question is asked as a worksheet asks it.
   await expect(handout.locator(".handout-asks")).toHaveText([
     /^Predict: The pool hands out a record next\. Which one\? \(insert \d+\)$/,
-    /^Predict: A collection comes next\. Which records will it free\? \(.+\)$/,
+    "Predict: A collection comes next. Which records will it free?",
   ]);
   const pdf = join(screenshots, "lesson-handout.pdf");
   writeFileSync(pdf, await page.pdf({ format: "A4" }));

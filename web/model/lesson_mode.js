@@ -118,7 +118,9 @@ export function stopAsks(playground, stop) {
   if (stop.ask === "predict") {
     const question = stopQuestion(playground, stop);
     if (question === null) return null;
-    const label = question.kind === "action" ? "" : ` (${playground.state.session.view.entries[question.step].label})`;
+    // Which insertion a hand-out question is about; the others say it.
+    const label =
+      question.kind === "hand-out" ? ` (${playground.state.session.view.entries[question.step].label})` : "";
     return `Predict: ${promptOf(question, { paper: true })}${label}`;
   }
   if (stop.ask === "do") {
