@@ -55,7 +55,11 @@ export class DrawingPane {
     // The drawing is made anew: the pick that had the focus has it again.
     const focused = this.drawing.contains(document.activeElement) ? document.activeElement.dataset.pick : undefined;
     this.drawing.replaceChildren(drawPool(shown.picture, seen.doing?.step.accepts ?? null));
-    if (focused !== undefined) this.drawing.querySelector(`[data-pick="${focused}"]`)?.focus({ preventScroll: true });
+    // Where it is no longer a pick, as after the last step, the drawing has it.
+    if (focused !== undefined) {
+      const again = this.drawing.querySelector(`[data-pick="${focused}"]`) ?? this.drawing;
+      again.focus({ preventScroll: true });
+    }
     this.table.replaceChildren(drawTable(shown.picture));
     this.chain.replaceChildren(
       shown.chain === null ? el("p", { class: "chain-hidden" }, shown.chainNote) : drawChain(shown.chain),
