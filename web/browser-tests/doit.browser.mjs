@@ -17,7 +17,7 @@ const env = process.env;
 const pageUrl = pathToFileURL(env.PLAYGROUND).href;
 const source = (path) => import(pathToFileURL(join(env.POOLED_LIST_SOURCE, "web", path)).href);
 const { instantiateEngine, actionAt, actionsAfter, stepAt } = await source("engine/engine.js");
-const { doSteps } = await source("model/do_it.js");
+const { doSteps } = await source("model/do_steps.js");
 const { exerciseStart, makeExercise } = await source("model/exercise.js");
 const engine = await instantiateEngine(readFileSync(env.POOLED_LIST_ENGINE));
 const screenshots = join(env.PLAYGROUND_RESULTS, "screenshots");

@@ -246,7 +246,7 @@ core("the command buttons send command words only where the program waits for on
 });
 
 core("a Do it exercise, done pick by pick, each pick right", "exercise", async () => {
-  const { doSteps } = await import(pathToFileURL(join(env.POOLED_LIST_SOURCE, "web/model/do_it.js")).href);
+  const { doSteps } = await import(pathToFileURL(join(env.POOLED_LIST_SOURCE, "web/model/do_steps.js")).href);
   const { exerciseStart, makeExercise } = await import(
     pathToFileURL(join(env.POOLED_LIST_SOURCE, "web/model/exercise.js")).href
   );

@@ -1,10 +1,13 @@
 // Do it mode in the playground: the learner's step open at the place shown,
 // a pick judged and recorded, the step done or taken back, and where a move
-// forward stops. The rules of a step are do_it.js's; these are functions of
-// a Playground (playground.js), which calls them, and the answer is always
-// the engine's own actions, replayed.
+// forward stops. The rules of a step are those of do_steps.js, do_picks.js
+// and do_judge.js; these are functions of a Playground (playground.js),
+// which calls them, and the answer is always the engine's own actions,
+// replayed.
 
-import { doStepId, doSteps, judgePick, pickState, pickText, stateBefore } from "./do_it.js";
+import { judgePick } from "./do_judge.js";
+import { pickState, pickText } from "./do_picks.js";
+import { doStepId, doSteps, stateBefore } from "./do_steps.js";
 import { record } from "./score.js";
 import { actionOwner, soughtKey } from "./timeline.js";
 

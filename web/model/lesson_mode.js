@@ -4,7 +4,8 @@
 // rules are lesson.js's; these are functions of a Playground
 // (playground.js), which calls them.
 
-import { doStepId, doSteps, pickText, stateBefore } from "./do_it.js";
+import { pickText } from "./do_picks.js";
+import { doStepId, doSteps, stateBefore } from "./do_steps.js";
 import { addStop, stopAt } from "./lesson.js";
 import { formatFragment } from "./link.js";
 import { guessOfText, identityOf, promptOf, questionOfPlace, questionOpenAt, verdictOf } from "./question.js";

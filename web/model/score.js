@@ -2,7 +2,7 @@
 // right, counted once each, for the session and for the command being done.
 // Pure.
 
-import { DO_STEP_KINDS } from "./do_it.js";
+import { DO_STEP_KINDS } from "./do_steps.js";
 
 // How a step went: right at the first pick; wrong at the first pick, in the
 // Undo style, where the learner then tries again; done by the page after a

@@ -108,7 +108,7 @@ function pointer(label, y, className, changed, p) {
 const ARROWHEADS = { list: "url(#arrowhead)", stale: "url(#stale-arrowhead)", written: "url(#written-arrowhead)" };
 
 // The drawing of one step's layout, with its title for screen readers. In
-// Do it, `accepts` (do_it.js) says what may be picked on it.
+// Do it, `accepts` (do_steps.js) says what may be picked on it.
 export function drawPool(picture, accepts = null) {
   const p = picture.pointer;
   const children = [s("title", { id: "pool-title" }, picture.title), defs()];

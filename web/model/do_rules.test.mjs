@@ -1,7 +1,8 @@
-// Do it mode's steps on real runs of the engine: the right pick at every
-// step does exactly the engine's actions, in order, and no other pick is
-// right; each wrong pick is told why in one sentence; a pick no action could
-// take is refused; a step is the same step however its line was typed.
+// Do it mode's rules (do_steps, do_picks, do_judge) on real runs of the
+// engine: the right pick at every step does exactly the engine's actions, in
+// order, and no other pick is right; each wrong pick is told why in one
+// sentence; a pick no action could take is refused; a step is the same step
+// however its line was typed.
 
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -11,7 +12,9 @@ import { test } from "node:test";
 
 import { instantiateEngine, stepAt, MM_FREE, NIL } from "../engine/engine.js";
 import { ActionReplay } from "./action_replay.js";
-import { CONTROLS, doStepId, doSteps, judgePick, pickState, pickText, samePick, stateBefore } from "./do_it.js";
+import { judgePick } from "./do_judge.js";
+import { CONTROLS, pickState, pickText, samePick } from "./do_picks.js";
+import { doStepId, doSteps, stateBefore } from "./do_steps.js";
 import { EXERCISE_KINDS, makeExercise } from "./exercise.js";
 
 const env = process.env;
