@@ -92,7 +92,7 @@ test("an insertion that collects, a delete and a sort, done by picks, each doing
       if (kind === "sort" && step.kind === "take" && n === 3) await playground.shot("merge-pick-1366");
     }
     await expect(page.locator("#score-text")).toHaveText(
-      new RegExp(`in all: ${steps.length} of ${steps.length} steps right, 0 fixed, 0 shown\\.$`),
+      new RegExp(`^This exercise: ${steps.length} of ${steps.length} steps right, 0 fixed, 0 shown\\.$`),
     );
     await expect(page.locator("#do-done")).toBeVisible();
   }
@@ -121,12 +121,12 @@ test("a wrong pick is told why, counted, drawn and taken back, or fixed; Show me
   await pickOn(page, stray).click();
   await expect(page.locator("#do-said")).toHaveText(/^Not quite: .* It is taken back: try again\.$/);
   await playground.shot("wrong-mark-1366");
-  await expect(page.locator("#score-text")).toHaveText(/in all: 2 of 3 steps right, 0 fixed, 0 shown\.$/);
+  await expect(page.locator("#score-text")).toHaveText(/^This exercise: 2 of 3 steps right, 0 fixed, 0 shown\.$/);
   // The wrong step drawn a moment, then the pool as it was before it.
   await expect.poll(async () => [await table(), await label()], { timeout: 5000 }).toEqual(before);
   await pickOn(page, walk.pick).click();
   await expect(page.locator("#do-said")).toHaveText(/^Right: /);
-  await expect(page.locator("#score-text")).toHaveText(/in all: 2 of 3 steps right/);
+  await expect(page.locator("#score-text")).toHaveText(/^This exercise: 2 of 3 steps right/);
   // Fixed for you: the right step is done, counted as fixed.
   await page.locator("#score summary").click();
   await page.getByLabel("A wrong step is").selectOption("fix");
@@ -163,8 +163,45 @@ test("an exercise done entirely by keyboard", async ({ playground }) => {
     await expect(page.locator("#do-said")).toHaveText(/^Right: /);
   }
   await expect(page.locator("#score-text")).toHaveText(
-    new RegExp(`in all: ${steps.length} of ${steps.length} steps right`),
+    new RegExp(`^This exercise: ${steps.length} of ${steps.length} steps right`),
   );
+});
+
+test("the pane keeps the kind chosen and forgets the exercise before; a control passes the focus on; a link gives the exercise from its start", async ({
+  playground,
+}) => {
+  const { page } = playground;
+  const steps = stepsOf("collect", 3);
+  await playground.open("#exercise=collect-3");
+  // The scan runs off the end: its button goes, and the focus to the drawing.
+  expect(steps[0].pick, "collect-3 begins by running off the end").toBe("control:runOff");
+  await pickOn(page, steps[0].pick).focus();
+  await page.keyboard.press("Enter");
+  await expect(page.locator("#do-said")).toHaveText(/^Right: /);
+  await expect(pickOn(page, steps[0].pick)).toBeHidden();
+  await expect(page.locator("#drawing")).toBeFocused();
+  // A change of feedback keeps the kind chosen for the next exercise.
+  await page.locator("#score summary").click();
+  await page.getByLabel("Exercise", { exact: true }).selectOption("sort");
+  await page.getByLabel("A wrong step is").selectOption("fix");
+  await expect(page.getByLabel("Exercise", { exact: true })).toHaveValue("sort");
+  // Copy link gives students the exercise from its start.
+  await page.getByRole("button", { name: "Copy link" }).click();
+  await expect(page.locator("#link-text")).toHaveValue(/#exercise=collect-3&mode=do&detail=action&feedback=fix$/);
+  await page.getByRole("button", { name: "New exercise" }).click();
+  await expect(page).toHaveURL(/#exercise=sort-\d+&/);
+  await expect(page.locator("#score")).not.toHaveAttribute("open", "");
+  await expect(page.locator("#do-said")).toHaveText("");
+  await expect(page.locator("#do-prompt")).toHaveText(
+    "Pick the record the merge takes first: it begins the merged run.",
+  );
+  // The merge's runs are drawn: which head it takes is the learner's.
+  await expect(page.locator("#chain .chain-hidden")).toHaveCount(0);
+  // Done, New exercise stands in view.
+  await playground.open("#exercise=delete-5");
+  for (const step of stepsOf("delete", 5)) await pickOn(page, step.pick).click();
+  await expect(page.locator("#do-prompt")).toHaveText(/^Nothing is left to do: choose New exercise below/);
+  await expect(page.getByRole("button", { name: "New exercise" })).toBeVisible();
 });
 
 test("on a phone: every pick a finger's size, and the prompt, the drawing and the verdict on one screen", async ({

@@ -276,7 +276,7 @@ core("a Do it exercise, done pick by pick, each pick right", "exercise", async (
   await eventually(
     "the score",
     score,
-    `This command: ${picks.length} of ${picks.length} steps right, 0 fixed, 0 shown; in all: ${picks.length} of ${picks.length} steps right, 0 fixed, 0 shown.`,
+    `This exercise: ${picks.length} of ${picks.length} steps right, 0 fixed, 0 shown.`,
   );
 });
 

@@ -121,19 +121,22 @@ export function pickAt(playground, pick) {
   }
   if (judged.right) {
     state.score = record(state.score, open.id, entryOf(playground, open, pick, "right"));
-    done(playground, open, { verdict: "right", sentence: `Right: ${judged.sentence}` });
+    done(playground, open, { verdict: "right", sentence: `Right: ${lowered(judged.sentence)}` });
     return;
   }
   const fixing = state.feedback === "fix";
   state.score = record(state.score, open.id, entryOf(playground, open, pick, fixing ? "fixed" : "wrong"));
   if (fixing) {
     const right = judgePick(open.steps, open.n, open.step.expect, open.actions, open.start, sought).sentence;
-    done(playground, open, { verdict: "fixed", sentence: `Not quite: ${judged.sentence} Fixed: ${right}` });
+    done(playground, open, {
+      verdict: "fixed",
+      sentence: `Not quite: ${lowered(judged.sentence)} Fixed: ${lowered(right)}`,
+    });
     return;
   }
   const shown = pickState(open.steps, open.n, pick, open.actions, open.start);
   playground.update((s) => {
-    s.doSaid = { verdict: "wrong", sentence: `Not quite: ${judged.sentence} It is taken back: try again.` };
+    s.doSaid = { verdict: "wrong", sentence: `Not quite: ${lowered(judged.sentence)} It is taken back: try again.` };
     s.doWrong = { pick, state: shown };
   }, "wrong");
 }
@@ -147,8 +150,11 @@ export function showDoStep(playground) {
   const sought = soughtKey(state.session.view, open.step.at);
   const { sentence } = judgePick(open.steps, open.n, open.step.expect, open.actions, open.start, sought);
   state.score = record(state.score, open.id, entryOf(playground, open, null, "shown"));
-  done(playground, open, { verdict: "shown", sentence: `Shown: ${sentence}` });
+  done(playground, open, { verdict: "shown", sentence: `Shown: ${lowered(sentence)}` });
 }
+
+// A sentence after a verdict and its colon, as predict mode's read.
+const lowered = (sentence) => sentence[0].toLowerCase() + sentence.slice(1);
 
 // Step `open` is done: the place moves past it, and `said` is what the
 // do pane tells of it.

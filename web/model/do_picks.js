@@ -54,7 +54,7 @@ export function samePick(a, b) {
 }
 
 // A pick in words: "record 4 (at 12)", "−1", "the head", "the link of record
-// 2 (at 6)", and a control by its button, quoted: "“runs off the end”".
+// 2 (at 6)", and a control by its button, quoted: "“not found”".
 export function pickText(pick) {
   switch (targetOf(pick)) {
     case "record":
@@ -68,7 +68,7 @@ export function pickText(pick) {
     case "cursor":
       return "the cursor";
     case "runOff":
-      return "“runs off the end”";
+      return "“the scan runs off the end of the row”";
     case "clearMarks":
       return "“clear every mark”";
     case "rewind":

@@ -473,7 +473,7 @@ test("each pick is put in words", () => {
     [NIL_PICK, "−1"],
     [HEAD, "the head"],
     [link(6), "the link of record 2 (at 6)"],
-    [pickOf("runOff"), "“runs off the end”"],
+    [pickOf("runOff"), "“the scan runs off the end of the row”"],
     [pickOf("clearMarks"), "“clear every mark”"],
     [pickOf("rewind"), "“rewind the cursor”"],
     [pickOf("notFound"), "“not found”"],

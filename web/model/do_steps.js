@@ -55,6 +55,7 @@ const PROMPTS = {
   // Once a run is used up, what the merge links next is the head of the
   // rest: the same question, so that seeing it is the learner's too.
   take: "Pick the record the merge links next after its merged run.",
+  takeFirst: "Pick the record the merge takes first: it begins the merged run.",
   rest: "Pick the record the merge links next after its merged run.",
   sortHead: "Pick where the head points now that the list is sorted.",
 };
@@ -91,14 +92,14 @@ const ACCEPTS = {
 // "link" and the names of controls.
 export function doSteps(actions) {
   const steps = [];
-  const add = (kind, first, last, expect) =>
+  const add = (kind, first, last, expect, prompt = PROMPTS[kind] ?? null) =>
     steps.push({
       kind,
       at: actions[first].step,
       first,
       last,
       expect,
-      prompt: PROMPTS[kind] ?? null,
+      prompt,
       accepts: ACCEPTS[kind],
     });
   for (let k = 0; k < actions.length; k++) {
@@ -144,9 +145,11 @@ export function doSteps(actions) {
         add("miss", k, k, control("notFound"));
         break;
       case "mergeTakesFirst":
-      case "mergeTakes":
-        add("take", k, k, record(mergeTake(action, action).taken));
+      case "mergeTakes": {
+        const prompt = action.kind === "mergeTakesFirst" ? PROMPTS.takeFirst : PROMPTS.take;
+        add("take", k, k, record(mergeTake(action, action).taken), prompt);
         break;
+      }
       case "mergeAppendsRest":
         add("rest", k, k, record(nextOf(action, action.record)));
         break;

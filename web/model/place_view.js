@@ -77,7 +77,7 @@ export function placeView(
       : layout(
           { ...now, ...wrong.state },
           used[at + 1],
-          { previous: now, touched: { record: wrong.pick.address } },
+          { previous: now, touched: { record: wrong.pick.address }, tried: true },
           {
             reveal: false,
             narrow,

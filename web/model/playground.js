@@ -90,8 +90,11 @@ export class Playground {
     const doing = mode === "do" ? doStepAt(this, { at, act }) : null;
     const { narrow, compact } = state.screen;
     // A step to do hides what a question hides: the learner works it out.
+    // The merge's runs stay in view: which of their heads it takes is
+    // still the learner's to see.
     const hidden =
-      (mode === "predict" && collectionAhead(session, at, { detail, log, actionsAfter })) || doing !== null;
+      (mode === "predict" && collectionAhead(session, at, { detail, log, actionsAfter })) ||
+      (doing !== null && !["take", "rest"].includes(doing.step.kind));
     const holding = state.holding;
     const wrong = state.doWrong;
     const options = { at, act, actions, used, pending, holding, narrow, compact, hidden, detail, wrong };
@@ -182,6 +185,15 @@ export class Playground {
   // actions that lead there.
   moveBy(direction) {
     const { state } = this;
+    // In Do it, → from a place with nothing to do goes on to the next step
+    // to do, past the steps already done.
+    if (direction > 0 && state.mode === "do" && this.openDoStep() === null) {
+      const next = doStopBefore(this, state, state.session.view.count - 1);
+      if (next !== null) {
+        this.showPlace(next.at, next.act, { effect: "moved" });
+        return;
+      }
+    }
     const place = movePlace(this.run(), { at: state.at, act: state.act }, direction, state.detail);
     if (place.act === null) {
       this.moveToStep(place.at);

@@ -121,7 +121,7 @@ export const markWord = (r) => (r.mark === MM_IN_USE ? "InUse" : "Free");
 // step did to it, and what the collection next will do.
 export function badgeOf(record) {
   return [
-    record.touched && "this action",
+    record.touched && (record.tried ? "your pick" : "this action"),
     record.freed && "freed",
     record.changed && !record.freed && !record.touched && "changed",
     record.traced && "kept",
@@ -155,7 +155,8 @@ export function usedSoFar(steps) {
 // What stands out comes from `around`: `previous`, the step before, marks
 // what changed; `collectingNext` traces the chain that the collection after
 // this step will keep; `freed`, at a collection, the records it freed;
-// `touched`, at an action, { record, field }, what the action touched.
+// `touched`, at an action, { record, field }, what the action touched, or,
+// where `tried`, what a learner's wrong pick in Do it would touch.
 // `options.narrow` lays it out for a narrow screen, `options.compact` for a
 // small frame; `options.sorting` and `options.fresh` are what statesOf
 // takes inside a command. `options.reveal` false
@@ -184,6 +185,7 @@ export function layout(step, used = (1 << RECORDS) - 1, around = {}, options = {
       traced: reveal && collectingNext && onChain.has(r.address),
       freed: reveal && freed.includes(r.address),
       touched: around.touched?.record === r.address,
+      tried: around.tried === true,
     };
     record.box = { ...g.box, y: record.y };
     record.labels = labelsOf(record, g, reveal);

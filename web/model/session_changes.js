@@ -98,8 +98,8 @@ function adopt(playground, session) {
 // one replaced back. A new session starts a new tally. Draws nothing.
 function open(playground, text, at = null, act = null) {
   const next = { input: text, at, act, log: new Map(), run: null, lesson: null };
-  playground.state.score = new Map();
-  playground.state.done = new Set();
+  // What Do it said was of the session before.
+  Object.assign(playground.state, { score: new Map(), done: new Set(), doSaid: null, doWrong: null });
   const before = current(playground);
   const refused = adopt(playground, next);
   if (!refused && before.run !== null) playground.state.history = replace(playground.state.history, before, next);

@@ -75,13 +75,14 @@ export class LinkPane {
   // Copies the link at the step shown; in a lesson, where it stands past
   // its first stop, the link from that stop, which students take; in
   // predict mode, where the step lies past the first question, the link for
-  // students, which starts before it. `here` asks for the place shown all
-  // the same.
+  // students, which starts before it; in an exercise, the exercise from its
+  // start, with nothing done. `here` asks for the place shown all the same.
   async #copy(here) {
     const { state } = this;
     const lessonStart = this.lessonStart();
-    const start = lessonStart === null && state.mode === "predict" ? this.studentStart() : null;
-    const offer = lessonStart !== null || (start !== null && start < state.at);
+    const exercising = lessonStart === null && state.exercise !== null;
+    const start = lessonStart === null && state.mode === "predict" && !exercising ? this.studentStart() : null;
+    const offer = lessonStart !== null || exercising || (start !== null && start < state.at);
     const fromStart = offer && !here;
     const startFragment = lessonStart ?? this.fragment({ at: start, act: null });
     const fragment = fromStart ? startFragment : this.fragment(state);
@@ -99,25 +100,35 @@ export class LinkPane {
     const shown = stop < 0 ? `step ${state.at}` : `stop ${stop + 1}`;
     const { note, other } = !offer
       ? { note: "", other: null }
-      : lessonStart !== null
+      : exercising
         ? fromStart
           ? {
-              note: "This link opens the lesson at its first stop, where students begin.",
-              other: { label: `Copy the link at ${shown} instead`, start: false },
-            }
-          : {
-              note: `This link opens the lesson at ${shown}, not at its first stop.`,
-              other: { label: "Copy the link from the first stop, for students", start: true },
-            }
-        : fromStart
-          ? {
-              note: `This link starts at step ${start}, before the first question, so that students predict every step.`,
+              note: "This link opens the exercise at its start, with nothing done, where students begin.",
               other: { label: `Copy the link at step ${state.at} instead`, start: false },
             }
           : {
-              note: `This link opens at step ${state.at}, past questions that students would then not be asked.`,
-              other: { label: `Copy the link from step ${start}, for students`, start: true },
-            };
+              note: `This link opens the exercise at step ${state.at}, not at its start.`,
+              other: { label: "Copy the link from the exercise's start, for students", start: true },
+            }
+        : lessonStart !== null
+          ? fromStart
+            ? {
+                note: "This link opens the lesson at its first stop, where students begin.",
+                other: { label: `Copy the link at ${shown} instead`, start: false },
+              }
+            : {
+                note: `This link opens the lesson at ${shown}, not at its first stop.`,
+                other: { label: "Copy the link from the first stop, for students", start: true },
+              }
+          : fromStart
+            ? {
+                note: `This link starts at step ${start}, before the first question, so that students predict every step.`,
+                other: { label: `Copy the link at step ${state.at} instead`, start: false },
+              }
+            : {
+                note: `This link opens at step ${state.at}, past questions that students would then not be asked.`,
+                other: { label: `Copy the link from step ${start}, for students`, start: true },
+              };
     this.on.showLink({ link, note, other });
     try {
       await navigator.clipboard.writeText(link);

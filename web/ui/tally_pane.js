@@ -70,6 +70,8 @@ export class TallyPane {
           : el("button", { type: "button", class: "link-button", "data-step": place.at, "data-act": place.act }, line),
       ),
     );
-    this.list.replaceChildren(...(items.length > 0 ? items : [el("li", {}, "No question settled yet.")]));
+    this.list.replaceChildren(
+      ...(items.length > 0 ? items : [el("li", { class: "none" }, "No question settled yet.")]),
+    );
   }
 }
