@@ -200,11 +200,15 @@ const policy = [
 // anyway: no element of the template keeps its blanks (no <pre> has text).
 // Values that need no quotes go without them, and void elements without
 // their slash, which HTML reads the same; the places filled below keep
-// theirs.
+// theirs. A button outside a form submits nothing whatever its type, so
+// there it goes without one.
 const template = readFileSync(join(web, "ui/playground.html"), "utf8")
   .replace(/^[ \t]+/gm, "")
   .replace(/ ([\w:-]+)="([^"\s'=<>`@]+)"/g, " $1=$2")
-  .replace(/ \/>/g, ">");
+  .replace(/ \/>/g, ">")
+  .split(/(<form[^]*?<\/form>)/)
+  .map((part) => (part.startsWith("<form") ? part : part.replaceAll("<button type=button", "<button")))
+  .join("");
 const page = template
   .replace(/<style>\s*@STYLE@\s*<\/style>/, () => `<style>${css}</style>`)
   .replace(/<script type=module>\s*@SCRIPT@\s*<\/script>/, () => `<script type=module>${script}</script>`)
