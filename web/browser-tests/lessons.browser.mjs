@@ -24,6 +24,8 @@ const source = (path) => import(pathToFileURL(join(env.POOLED_LIST_SOURCE, "web"
 const { instantiateEngine } = await source("engine/engine.js");
 const { formatFragment } = await source("model/link.js");
 const { Playground } = await source("model/playground.js");
+const { showStop } = await source("model/lesson_mode.js");
+const { openSession } = await source("model/session_changes.js");
 const engine = await instantiateEngine(readFileSync(env.POOLED_LIST_ENGINE));
 const screenshots = join(env.PLAYGROUND_RESULTS, "screenshots");
 const require = createRequire(import.meta.url);
@@ -47,10 +49,10 @@ const LESSON = {
 // The right answer at each stop of LESSON that asks, as the engine has it.
 function answersOfLesson(lesson) {
   const p = new Playground(engine, () => {});
-  p.openSession("");
+  openSession(p, "");
   p.openLesson(lesson);
   return lesson.stops.map((stop, i) => {
-    p.showStop(i);
+    showStop(p, i);
     return p.openQuestion()?.answer ?? null;
   });
 }

@@ -10,6 +10,7 @@ import { test } from "node:test";
 import { instantiateEngine } from "../engine/engine.js";
 import { doStepAt, pickNamed } from "./do_mode.js";
 import { Playground } from "./playground.js";
+import { openLink } from "./session_changes.js";
 import { scoreOf } from "./score.js";
 
 const engine = await instantiateEngine(readFileSync(process.env.POOLED_LIST_ENGINE));
@@ -17,7 +18,7 @@ const engine = await instantiateEngine(readFileSync(process.env.POOLED_LIST_ENGI
 function playground(hash) {
   const effects = [];
   const p = new Playground(engine, (effect) => effects.push(effect));
-  assert.equal(p.openLink(hash), true);
+  assert.equal(openLink(p, hash), true);
   return { p, effects, state: p.state };
 }
 

@@ -1,7 +1,8 @@
-// A lesson in the playground, without its page: taken stop by stop in the
-// mode each stop asks; written with Undo of each edit; the learner's
-// answers as a results file keeps them; and a course's saved state taken
-// back, so that nothing answered is asked again.
+// A lesson in the playground, without its page (lesson_mode.js and
+// lesson_answers.js): taken stop by stop in the mode each stop asks;
+// written with Undo of each edit; the learner's answers as a results file
+// keeps them; and a course's saved state taken back, so that nothing
+// answered is asked again.
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -10,8 +11,10 @@ import { test } from "node:test";
 import { instantiateEngine } from "../engine/engine.js";
 import { doStepAt } from "./do_mode.js";
 import { setTitle } from "./lesson.js";
-import { answersOf, courseTally, resumeCourse } from "./lesson_mode.js";
+import { answersOf, courseTally, resumeCourse } from "./lesson_answers.js";
+import { addStopHere, editLesson, showStop, undoEdit } from "./lesson_mode.js";
 import { Playground } from "./playground.js";
+import { openSession, send, undoOrRedo } from "./session_changes.js";
 import { formatResults, parseResults } from "./results.js";
 import { readSuspendData, suspendData } from "./scorm.js";
 
@@ -33,7 +36,7 @@ const LESSON = {
 
 function playground() {
   const p = new Playground(engine, () => {});
-  p.openSession("");
+  openSession(p, "");
   return { p, state: p.state };
 }
 
@@ -51,34 +54,34 @@ test("a lesson opens at its first stop; each stop shows its place in the mode it
   p.openLesson(LESSON);
   assert.equal(state.session.input, INPUT);
   assert.deepEqual([state.lesson.stop, state.at, state.mode], [0, 0, "watch"]);
-  p.showStop(1);
+  showStop(p, 1);
   assert.deepEqual([state.at, state.mode, state.detail], [8, "do", "action"]);
   assert.notEqual(doStepAt(p, state), null, "a step waits to be done");
-  p.showStop(2);
+  showStop(p, 2);
   assert.deepEqual([state.at, state.mode], [15, "predict"]);
   assert.notEqual(p.openQuestion(), null, "the stop's question is asked there");
   assert.equal(state.reachedLast, false);
-  p.showStop(99);
+  showStop(p, 99);
   assert.deepEqual([state.lesson.stop, state.at, state.mode], [3, 19, "watch"]);
   assert.equal(state.reachedLast, true);
   // Another session typed meanwhile: a stop brings the lesson's back.
-  p.send("i 42 -1");
+  send(p, "i 42 -1");
   assert.notEqual(state.session.input, INPUT);
-  p.showStop(0);
+  showStop(p, 0);
   assert.equal(state.session.input, INPUT);
 });
 
 test("writing a lesson: a stop at the place shown, a title, and Undo edit taking back each in turn", () => {
   const { p, state } = playground();
-  p.send("i 5 7 -1");
+  send(p, "i 5 7 -1");
   p.writeLesson(true);
   assert.deepEqual(state.lesson.lesson.stops, []);
   p.moveToStep(2);
-  p.addStopHere();
+  addStopHere(p);
   p.moveToStep(1);
-  p.addStopHere();
-  p.addStopHere(); // a second at the same place changes nothing
-  p.editLesson((l) => setTitle(l, "Two stops"));
+  addStopHere(p);
+  addStopHere(p); // a second at the same place changes nothing
+  editLesson(p, (l) => setTitle(l, "Two stops"));
   const { lesson } = state.lesson;
   assert.deepEqual(
     lesson.stops.map((s) => s.step),
@@ -87,42 +90,42 @@ test("writing a lesson: a stop at the place shown, a title, and Undo edit taking
   );
   assert.equal(lesson.title, "Two stops");
   assert.equal(state.lesson.edits.length, 3, "the repeated stop is no edit");
-  p.undoEdit();
+  undoEdit(p);
   assert.equal(state.lesson.lesson.title, "");
-  p.undoEdit();
-  p.undoEdit();
+  undoEdit(p);
+  undoEdit(p);
   assert.deepEqual(state.lesson.lesson.stops, []);
-  p.undoEdit();
+  undoEdit(p);
   assert.deepEqual(state.lesson.edits, []);
   // The session typed is the lesson's; a stop past its end goes when Undo
   // takes the command back, an edit of its own.
-  p.send("p");
-  p.addStopHere();
+  send(p, "p");
+  addStopHere(p);
   assert.equal(state.lesson.lesson.input, "i 5 7 -1\np\n");
   const last = state.at;
-  p.undoOrRedo("undo");
+  undoOrRedo(p, "undo");
   assert.equal(state.lesson.lesson.input, "i 5 7 -1\n");
   assert.deepEqual(state.lesson.lesson.stops, []);
-  p.undoEdit();
+  undoEdit(p);
   assert.deepEqual(
     state.lesson.lesson.stops.map((s) => s.step),
     [last],
   );
   // New session puts the lesson away, and Undo brings it back.
-  p.openSession("");
+  openSession(p, "");
   assert.equal(state.lesson, null);
-  p.undoOrRedo("undo");
+  undoOrRedo(p, "undo");
   assert.equal(state.lesson?.editing, true);
 });
 
 test("the learner's answers, with their times, are what the results file keeps, and a course's state resumes them", () => {
   const { p, state } = playground();
   p.openLesson(LESSON);
-  p.showStop(1);
+  showStop(p, 1);
   const first = doStepAt(p, state);
   p.pick(first.step.expect);
   p.showStep();
-  p.showStop(2);
+  showStop(p, 2);
   answer(p, false);
   const place = [state.at, state.act];
   // A question along the way, which the lesson does not ask: practice,
@@ -173,9 +176,9 @@ test("the learner's answers, with their times, are what the results file keeps, 
   const sentences = (s) => [...s.log.values()].map((e) => e.sentence);
   assert.deepEqual(sentences(fresh.state), sentences(state), "each verdict as it was given");
   assert.match(fresh.p.see().verdict?.sentence ?? "", /^Not quite: you chose/, "the verdict where it was left");
-  fresh.p.showStop(2);
+  showStop(fresh.p, 2);
   assert.equal(fresh.p.openQuestion(), null, "the question answered is not asked again");
-  fresh.p.showStop(1);
+  showStop(fresh.p, 1);
   assert.notEqual(doStepAt(fresh.p, fresh.state)?.id, first.id, "nor the step done");
   // Another lesson's state is left aside.
   assert.equal(resumeCourse(playground().p, back.state, "another"), false);

@@ -1,39 +1,22 @@
 // The playground as a whole, without its DOM: the one `state` that holds
 // everything the page shows, what the panes show that the state does not
-// hold as it is (see), and every change the page's controls make to it.
+// hold as it is (see, seen.js), and the changes the page's controls make
+// to it, with those to its session in session_changes.js and to a lesson
+// in lesson_mode.js and lesson_answers.js.
 // Each change ends by calling `changed(effect)`, on which the page draws the
 // state again; `effect` names what the page does besides, such as moving
 // the focus to a question that a move opened.
 
 import { ActionReplay } from "./action_replay.js";
-import { actionLine } from "./code.js";
 import { doStepAt, doStopBefore, pickAt, showDoStep } from "./do_mode.js";
 import { formatFragment, MODES, SCHEMES } from "./link.js";
-import { placeView } from "./place_view.js";
-import {
-  collectionAhead,
-  identityOf,
-  questionOfPlace,
-  questionAt,
-  questionOpenAt,
-  stopBefore,
-  verdictOf,
-} from "./question.js";
-import {
-  adoptLessonInput,
-  openExercise,
-  openKept,
-  openLesson,
-  openLink,
-  openSession,
-  restoreLog,
-  send,
-  undoOrRedo,
-} from "./session_changes.js";
-import { addStopHere, editLesson, lessonState, placeAnswer, showStop, stopVerdict, undoEdit } from "./lesson_mode.js";
+import { identityOf, questionOfPlace, questionAt, questionOpenAt, stopBefore, verdictOf } from "./question.js";
+import { adoptLessonInput, openExercise, openLesson } from "./session_changes.js";
+import { lessonState } from "./lesson_mode.js";
+import { pictureAt, see } from "./seen.js";
 import { settle } from "./tally.js";
 import { movePlace, placeOf } from "./timeline.js";
-import { emptyHistory, lastCommand } from "./undo.js";
+import { emptyHistory } from "./undo.js";
 
 export class Playground {
   // `changed(effect)` is called after every change, with null or one of
@@ -78,58 +61,13 @@ export class Playground {
     this.actionsAfter = (at) => this.replay.after(this.state.session.result, at);
   }
 
-  // What the panes show that the state does not hold as it is: the open
-  // question, the verdict at the place, what the drawing shows there and
-  // the sentence that tells it, and whether Undo has anything to take back.
+  // What the panes show that the state does not hold as it is (seen.js).
   see() {
-    const { state, actionsAfter } = this;
-    const { session, at, act, detail, log, mode } = state;
-    const { view, used } = session;
-    const actions = act === null ? [] : actionsAfter(at);
-    const pending = this.openQuestion();
-    const doing = mode === "do" ? doStepAt(this, { at, act }) : null;
-    const { narrow, compact } = state.screen;
-    // A step to do hides what a question hides: the learner works it out.
-    // The merge's runs stay in view: which of their heads it takes is
-    // still the learner's to see.
-    const hidden =
-      (mode === "predict" && collectionAhead(session, at, { detail, log, actionsAfter })) ||
-      (doing !== null && !["take", "rest"].includes(doing.step.kind));
-    const holding = state.holding;
-    const wrong = state.doWrong;
-    const options = { at, act, actions, used, pending, holding, narrow, compact, hidden, detail, wrong };
-    const shown = placeView(view, options);
-    const question = state.holding ? null : pending;
-    const here = question === null && mode === "predict" ? questionOfPlace(session, { at, act }, actionsAfter) : null;
-    // The line of code goes with the sentence, so that a screen reader
-    // hears it too.
-    const code =
-      detail === "action" && shown.action !== null && state.source !== null
-        ? actionLine(state.source, shown.action)
-        : null;
-    // An exercise is done when no step is left to do from here on.
-    const last = view.count - 1;
-    const exerciseDone = state.exercise !== null && doing === null && doStopBefore(this, { at, act }, last) === null;
-    return {
-      shown,
-      question,
-      doing,
-      exerciseDone,
-      verdict:
-        (here === null ? null : log.get(identityOf(session, here, actionsAfter))) ??
-        (question === null ? stopVerdict(this) : null),
-      sentence: code === null ? shown.sentence : `${shown.sentence} In ${code.name}, line ${code.line}: ${code.text}`,
-      canUndo: state.history.replaced.length > 0 || lastCommand(session.bytes, session.result) !== null,
-    };
+    return see(this);
   }
 
-  // The drawing of place `place` ({ at, act }) as Watch draws it, wide:
-  // a lesson's printed handout shows each stop so.
   pictureAt(place) {
-    const { session } = this.state;
-    const actions = place.act === null ? [] : this.actionsAfter(place.at);
-    const options = { ...place, actions, used: session.used, pending: null, holding: false, narrow: false };
-    return placeView(session.view, options).picture;
+    return pictureAt(this, place);
   }
 
   // The question open at the place shown, in predict mode; else null.
@@ -257,10 +195,6 @@ export class Playground {
     adoptLessonInput(this);
   }
 
-  showStop(i) {
-    showStop(this, i);
-  }
-
   // Writing a lesson: of the lesson open, or a new one of the session.
   writeLesson(on) {
     this.update((s) => {
@@ -270,38 +204,11 @@ export class Playground {
     });
   }
 
-  editLesson(change) {
-    editLesson(this, change);
-  }
-
-  addStopHere() {
-    addStopHere(this);
-  }
-
-  undoEdit() {
-    undoEdit(this);
-  }
-
   closeLesson() {
     this.update((s) => {
       s.lesson = null;
       s.mode = "watch";
     });
-  }
-
-  // A learner's results, opened read only, and each answer in turn.
-  openResults(results, notes = []) {
-    this.openSession(results.input);
-    const { state } = this;
-    if (state.session.input !== results.input) return;
-    Object.assign(state, { results: { results, index: 0 }, mode: "watch", message: notes.join(" ") });
-    if (results.answers.length > 0) placeAnswer(this, 0);
-    this.changed(null);
-  }
-
-  showAnswer(i) {
-    placeAnswer(this, i);
-    this.changed(null);
   }
 
   // A new exercise of `kind`, of the learner's own: a new session.
@@ -374,31 +281,6 @@ export class Playground {
     const { view } = this.state.session;
     for (let i = 1; i < view.count; i++) if (questionAt(view, i) !== null) return i - 1;
     return null;
-  }
-
-  // The session's changes (session_changes.js).
-  send(line) {
-    return send(this, line);
-  }
-
-  openSession(text, why = "") {
-    openSession(this, text, why);
-  }
-
-  undoOrRedo(which) {
-    undoOrRedo(this, which);
-  }
-
-  openLink(hash) {
-    return openLink(this, hash);
-  }
-
-  openKept(kept) {
-    return openKept(this, kept);
-  }
-
-  restoreLog(kept) {
-    restoreLog(this, kept);
   }
 
   // Puts the place shown at step `at` (clamped) and, where that step has

@@ -8,6 +8,7 @@ import { test } from "node:test";
 
 import { instantiateEngine } from "../engine/engine.js";
 import { Playground } from "./playground.js";
+import { openKept, openLink, openSession, restoreLog, send, undoOrRedo } from "./session_changes.js";
 import { tallyText } from "./tally.js";
 
 const engine = await instantiateEngine(readFileSync(process.env.POOLED_LIST_ENGINE));
@@ -16,7 +17,7 @@ const engine = await instantiateEngine(readFileSync(process.env.POOLED_LIST_ENGI
 function playground() {
   const effects = [];
   const p = new Playground(engine, (effect) => effects.push(effect));
-  p.openSession("");
+  openSession(p, "");
   effects.length = 0;
   return { p, effects, state: p.state };
 }
@@ -25,21 +26,21 @@ const FILL = "i 1 2 3 4 5 6 7 8 9 10 -1";
 
 test("lines typed run the program and show its last step; after q nothing more is sent", () => {
   const { p, effects, state } = playground();
-  assert.equal(p.send("i 5 7 -1"), true);
+  assert.equal(send(p, "i 5 7 -1"), true);
   assert.deepEqual(effects, ["moved"], "one render a line");
   assert.equal(state.at, state.session.view.count - 1);
   assert.equal(state.session.input, "i 5 7 -1\n");
   assert.match(p.see().sentence, /-1 is negative, so the insertion ends/);
   assert.deepEqual(state.sent, ["i 5 7 -1"]);
-  assert.equal(p.send("q"), true);
-  assert.equal(p.send("p"), false);
+  assert.equal(send(p, "q"), true);
+  assert.equal(send(p, "p"), false);
   assert.equal(state.session.input, "i 5 7 -1\nq\n");
 });
 
 test("← and → go by command, by read and by action; a step's actions lie between it and the next", () => {
   const { p, state } = playground();
-  p.send("i 5 7 -1");
-  p.send("p");
+  send(p, "i 5 7 -1");
+  send(p, "p");
   p.moveToStep(0);
   const walk = (detail, moves) => {
     p.setDetail(detail);
@@ -66,7 +67,7 @@ test("← and → go by command, by read and by action; a step's actions lie bet
 test("predict mode stops before each question, asks it, and counts each answer once", () => {
   const { p, effects, state } = playground();
   p.setMode("predict");
-  p.send(`${FILL}`);
+  send(p, `${FILL}`);
   // The timeline stays at the start: the first hand-out is asked first.
   assert.equal(p.see().question.step, 2);
   assert.equal(state.at, 1);
@@ -94,8 +95,8 @@ test("predict mode stops before each question, asks it, and counts each answer o
   p.moveToStep(3);
   assert.equal(p.see().question.step, 4);
   // Undo and the same line again: the same questions, still settled.
-  p.undoOrRedo("undo");
-  p.send(FILL);
+  undoOrRedo(p, "undo");
+  send(p, FILL);
   p.moveToStep(2);
   assert.equal(p.see().question, null);
   assert.equal(tallyText(state.log), "0 of 1 right, 1 shown");
@@ -105,7 +106,7 @@ test("predict mode stops before each question, asks it, and counts each answer o
 
 test("stepping by action in predict mode, → waits at an action's question until it is settled", () => {
   const { p, state } = playground();
-  p.send("i 5 -1");
+  send(p, "i 5 -1");
   p.setDetail("action");
   p.setMode("predict");
   p.moveToStep(1);
@@ -125,26 +126,26 @@ test("stepping by action in predict mode, → waits at an action's question unti
 
 test("Undo takes back the last command, whole, and a session that another replaced; Redo puts them back", () => {
   const { p, effects, state } = playground();
-  p.send("i 1 2 -1");
-  p.send("d 1");
+  send(p, "i 1 2 -1");
+  send(p, "d 1");
   assert.equal(p.see().canUndo, true);
-  p.undoOrRedo("undo");
+  undoOrRedo(p, "undo");
   assert.equal(state.session.input, "i 1 2 -1\n");
   assert.equal(state.status, "Undone: “d 1”.");
   assert.equal(effects.at(-1), "undo");
-  p.undoOrRedo("undo");
+  undoOrRedo(p, "undo");
   assert.equal(state.session.input, "");
-  p.undoOrRedo("redo");
-  p.undoOrRedo("redo");
+  undoOrRedo(p, "redo");
+  undoOrRedo(p, "redo");
   assert.equal(state.status, "Redone: “d 1”.");
   assert.equal(state.session.input, "i 1 2 -1\nd 1\n");
-  p.openSession("p\n");
-  p.undoOrRedo("undo");
+  openSession(p, "p\n");
+  undoOrRedo(p, "undo");
   assert.equal(state.session.input, "i 1 2 -1\nd 1\n", "the session the new one replaced");
   assert.equal(state.status, "Undone: the session before came back.");
-  p.undoOrRedo("redo");
+  undoOrRedo(p, "redo");
   assert.equal(state.session.input, "p\n");
-  p.undoOrRedo("redo");
+  undoOrRedo(p, "redo");
   assert.equal(state.status, "Nothing to redo.");
 });
 
@@ -161,20 +162,20 @@ test("a link opens its session at its place with its settings, and the page's ow
     ["#input=%E0%A4%A&step=0", { at: 0, message: /not properly encoded.*An empty session was opened instead\.$/ }],
   ];
   for (const [hash, expected] of cases) {
-    assert.equal(p.openLink(hash), true, hash);
+    assert.equal(openLink(p, hash), true, hash);
     for (const [name, value] of Object.entries(expected)) {
       if (value instanceof RegExp) assert.match(state[name], value, `${hash}: ${name}`);
       else assert.equal(state[name], value, `${hash}: ${name}`);
     }
   }
-  assert.equal(p.openLink(""), false);
-  p.send("i 3 -1");
+  assert.equal(openLink(p, ""), false);
+  send(p, "i 3 -1");
   p.setDetail("action");
   p.moveToStep(1);
   p.moveBy(+1);
   const fragment = p.fragment();
   const other = playground();
-  other.p.openLink(fragment);
+  openLink(other.p, fragment);
   assert.deepEqual(
     [other.state.session.input, other.state.at, other.state.act, other.state.detail],
     [state.session.input, state.at, state.act, state.detail],
@@ -184,15 +185,15 @@ test("a link opens its session at its place with its settings, and the page's ow
 test("a reload brings back a session kept in the history entry's state, and predict mode's log", () => {
   const { p, state } = playground();
   p.setMode("predict");
-  p.send("i 5 -1");
+  send(p, "i 5 -1");
   p.settleQuestion([0]);
   const kept = { input: state.session.input, at: 1, predict: true, detail: "read", log: [...state.log] };
   const other = playground();
-  assert.equal(other.p.openKept(kept), true);
-  other.p.restoreLog(kept);
+  assert.equal(openKept(other.p, kept), true);
+  restoreLog(other.p, kept);
   assert.equal(tallyText(other.state.log), "1 of 1 right, 0 shown");
   assert.equal(other.p.see().verdict, null, "at step 1, before the answered question");
   other.p.moveToStep(2);
   assert.equal(other.p.see().verdict.right, true);
-  assert.equal(other.p.openKept({ input: 5 }), false);
+  assert.equal(openKept(other.p, { input: 5 }), false);
 });

@@ -8,7 +8,7 @@
 // within the browser, which the page's policy leaves as they are.
 
 import { courseKey, COURSE_BLOCK_ID, readCourseBlock } from "../model/course.js";
-import { answersOf, courseTally, resumeCourse } from "../model/lesson_mode.js";
+import { answersOf, courseTally, resumeCourse } from "../model/lesson_answers.js";
 import { findScormApi, readSuspendData, scormValues, suspendData } from "../model/scorm.js";
 import { readSpliceMessage, spliceGetState, spliceReport, spliceStateResponse } from "../model/splice.js";
 

@@ -9,8 +9,9 @@ import { ENGINE_GZIP_BASE64 } from "../engine/engine_bytes.js";
 import { ENGINE_SOURCE_GZIP_BASE64 } from "../engine/engine_source.js";
 import { parseFragment } from "../model/link.js";
 import { WRONG_SHOWN_MS } from "../model/do_mode.js";
-import { stopAsks } from "../model/lesson_mode.js";
+import { stopAsks } from "../model/lesson_answers.js";
 import { Playground } from "../model/playground.js";
+import { openKept, openLink, openSession, restoreLog } from "../model/session_changes.js";
 import { consoleUpTo } from "../model/printout.js";
 import { CourseBridge } from "./course.js";
 import { watchHandout } from "./handout.js";
@@ -99,9 +100,9 @@ async function start() {
   panes = makePanes(playground, pageHtml);
   const course = new CourseBridge(playground);
   const { state } = playground;
-  const linked = playground.openLink(location.hash) || playground.openKept(history.state);
-  if (!linked) playground.openSession("");
-  playground.restoreLog(history.state);
+  const linked = openLink(playground, location.hash) || openKept(playground, history.state);
+  if (!linked) openSession(playground, "");
+  restoreLog(playground, history.state);
   course.start();
   readScreen(state);
   opened = true;
@@ -109,7 +110,7 @@ async function start() {
   for (const query of Object.values(media)) query.addEventListener("change", () => playground.update(readScreen));
   window.addEventListener("hashchange", () =>
     playground.update((s) => {
-      playground.openLink(location.hash);
+      openLink(playground, location.hash);
       readScreen(s);
     }),
   );

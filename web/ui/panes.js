@@ -1,7 +1,9 @@
 // The page's panes, each given the changes its controls make to the
 // playground (model/playground.js).
 
-import { lessonStart, stopAsks } from "../model/lesson_mode.js";
+import { openResults, showAnswer, stopAsks } from "../model/lesson_answers.js";
+import { addStopHere, editLesson, lessonStart, showStop, undoEdit } from "../model/lesson_mode.js";
+import { openSession, send, undoOrRedo } from "../model/session_changes.js";
 import { TOUR } from "../model/tour.js";
 import { BarPane } from "./bar_pane.js";
 import { CodePane } from "./code_pane.js";
@@ -29,12 +31,12 @@ export function makePanes(playground, pageHtml) {
     setMode: (mode) => playground.setMode(mode),
   });
   const input = new InputPane({
-    send: (line) => playground.send(line),
+    send: (line) => send(playground, line),
     numbersMessage: (text) => playground.update((s) => (s.numbersMessage = text)),
-    undo: () => playground.undoOrRedo("undo"),
-    redo: () => playground.undoOrRedo("redo"),
-    newSession: () => playground.openSession(""),
-    openText: (text) => playground.openSession(text, " The file was not opened."),
+    undo: () => undoOrRedo(playground, "undo"),
+    redo: () => undoOrRedo(playground, "redo"),
+    newSession: () => openSession(playground, ""),
+    openText: (text) => openSession(playground, text, " The file was not opened."),
   });
   const question = new QuestionPane({
     answer: (guess) => playground.settleQuestion(guess),
@@ -75,10 +77,10 @@ export function makePanes(playground, pageHtml) {
   });
   const lesson = new LessonPane(
     {
-      showStop: (i) => playground.showStop(i),
-      edit: (change) => playground.editLesson(change),
-      addStop: () => playground.addStopHere(),
-      undoEdit: () => playground.undoEdit(),
+      showStop: (i) => showStop(playground, i),
+      edit: (change) => editLesson(playground, change),
+      addStop: () => addStopHere(playground),
+      undoEdit: () => undoEdit(playground),
       write: (on) => playground.writeLesson(on),
     },
     (stop) => stopAsks(playground, stop),
@@ -86,12 +88,12 @@ export function makePanes(playground, pageHtml) {
   const teach = new TeachPane(pageHtml, {
     write: (on) => playground.writeLesson(on),
     openLesson: (read, notes) => playground.openLesson(read, 0, notes),
-    openResults: (results, notes) => playground.openResults(results, notes),
+    openResults: (results, notes) => openResults(playground, results, notes),
     closeLesson: () => playground.closeLesson(),
     say: (text) => playground.update((s) => (s.message = text)),
   });
   const results = new ResultsPane({
-    showAnswer: (i) => playground.showAnswer(i),
+    showAnswer: (i) => showAnswer(playground, i),
     close: () => playground.update((s) => (s.results = null)),
   });
   document.getElementById("take-tour").addEventListener("click", () => playground.openLesson(TOUR[0]));

@@ -4,7 +4,7 @@
 // they are read without trusting them, and what could not be read is said.
 
 import { formatLesson, parseLesson } from "../model/lesson.js";
-import { answersOf } from "../model/lesson_mode.js";
+import { answersOf } from "../model/lesson_answers.js";
 import { courseFileName, courseZip } from "../model/course.js";
 import { isThreshold } from "../model/scorm.js";
 import { formatResults, parseResults } from "../model/results.js";
