@@ -197,11 +197,25 @@ test("the pane keeps the kind chosen and forgets the exercise before; a control 
   );
   // The merge's runs are drawn: which head it takes is the learner's.
   await expect(page.locator("#chain .chain-hidden")).toHaveCount(0);
-  // Done, New exercise stands in view.
+  // A step of the list gone back to: → from the drawing goes on to the
+  // next step to do, past those done.
+  const deletes = stepsOf("delete", 5);
   await playground.open("#exercise=delete-5");
-  for (const step of stepsOf("delete", 5)) await pickOn(page, step.pick).click();
+  await expect(page.locator("#drawing")).toBeFocused();
+  for (const step of deletes.slice(0, 2)) await pickOn(page, step.pick).click();
+  const open = await page.locator("#step-label").textContent();
+  await page.locator("#score summary").click();
+  await page.locator("#score-list button").first().click();
+  await expect(page.locator("#do-prompt")).toHaveText("Nothing to do here: → goes on to the next step to do.");
+  await expect(page.locator("#drawing")).toBeFocused();
+  await page.keyboard.press("ArrowRight");
+  await expect(page.locator("#step-label")).toHaveText(open);
+  // Done by Show me, New exercise stands in view, and the focus is on the drawing.
+  for (const step of deletes.slice(2, -1)) await pickOn(page, step.pick).click();
+  await page.getByRole("button", { name: "Show me" }).click();
   await expect(page.locator("#do-prompt")).toHaveText(/^Nothing is left to do: choose New exercise below/);
   await expect(page.getByRole("button", { name: "New exercise" })).toBeVisible();
+  await expect(page.locator("#drawing")).toBeFocused();
 });
 
 test("on a phone: every pick a finger's size, and the prompt, the drawing and the verdict on one screen", async ({
@@ -210,6 +224,9 @@ test("on a phone: every pick a finger's size, and the prompt, the drawing and th
   const { page } = playground;
   const [first] = stepsOf("sort", 4);
   await playground.open("#exercise=sort-4", { width: 390, height: 844 });
+  // Opened on a phone, the exercise is in view, its prompt at the top.
+  const top = await page.locator("#do-pane").evaluate((e) => e.getBoundingClientRect().top);
+  expect(Math.abs(top), "the Do it pane at the top of the screen").toBeLessThan(2);
   await pickOn(page, first.pick).click();
   await expect(page.locator("#do-said")).toHaveText(/^Right: /);
   const small = await page.evaluate(() =>

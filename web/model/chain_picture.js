@@ -8,7 +8,7 @@ import { MM_IN_USE, NIL } from "../engine/engine.js";
 import { linkName } from "./names.js";
 
 const NODE = { width: 96, height: 42, gap: 30 };
-const LABEL = 56; // the column of the chains' names
+const LABEL = 64; // the column of the chains' names: "merged" in bold, and a gap
 const ROW = 70;
 const TOP = 12;
 const slotOf = (address) => address / 3;

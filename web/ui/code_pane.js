@@ -43,11 +43,14 @@ export class CodePane {
           : "At a step, between actions: → shows the next action and the line that does it.";
       parts.calls.replaceChildren();
       parts.listing.replaceChildren();
+      // An empty listing would only push the drawing down.
+      parts.listing.hidden = true;
       parts.listing.setAttribute("aria-label", "Source");
       this.shown = null;
       this.current = null;
       return;
     }
+    parts.listing.hidden = false;
     const frames = codeOf(this.source, action);
     const inner = frames[frames.length - 1];
     parts.path.textContent = callPath(action);

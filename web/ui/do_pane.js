@@ -38,7 +38,11 @@ export class DoPane {
         if (button.hidden) drawing.focus();
       });
     }
-    this.showMe.addEventListener("click", () => on.show());
+    // Show me that did the last step is off: the focus goes on to the drawing.
+    this.showMe.addEventListener("click", () => {
+      on.show();
+      if (this.showMe.disabled) drawing.focus();
+    });
     this.feedback.addEventListener("change", () => on.setFeedback(this.feedback.value));
     $("new-exercise").addEventListener("click", () => {
       this.details.open = false;
@@ -53,7 +57,11 @@ export class DoPane {
     });
     this.list.addEventListener("click", (event) => {
       const button = event.target.closest("button[data-step]");
-      if (button) on.moveTo({ at: Number(button.dataset.step), act: Number(button.dataset.act) - 1 || null });
+      if (!button) return;
+      on.moveTo({ at: Number(button.dataset.step), act: Number(button.dataset.act) - 1 || null });
+      // The list closes, and the keys that move go on from the drawing.
+      this.details.open = false;
+      drawing.focus();
     });
   }
 

@@ -63,6 +63,7 @@ async function start() {
   // Nothing is drawn until the page has opened its session: it draws once.
   let opened = false;
   let lessonShown = null; // the lesson open at the last render
+  let exerciseShown = null; // the exercise open at the last render
   const render = (effect) => {
     if (!opened) return;
     const { state } = playground;
@@ -79,6 +80,12 @@ async function start() {
       scrollTo(0, Math.floor(pane.getBoundingClientRect().top + scrollY));
     }
     lessonShown = lesson;
+    // So is an exercise opened there, from the Do it pane's prompt.
+    if (state.exercise !== null && state.exercise !== exerciseShown && state.screen.oneColumn && !state.embed) {
+      const pane = document.getElementById("do-pane");
+      scrollTo(0, Math.floor(pane.getBoundingClientRect().top + scrollY));
+    }
+    exerciseShown = state.exercise;
     // Where a move or Undo opened a question, the focus goes to it; after
     // an answer, back to the timeline, where → goes on; a button that has
     // just done its last leaves the focus to the other.
@@ -123,8 +130,9 @@ async function start() {
     (stop) => stopAsks(playground, stop),
   );
   // The Input field has the focus, unless a link opened a step to look at,
-  // or a lesson, whose Next goes on.
+  // a lesson, whose Next goes on, or an exercise, done on the drawing.
   if (state.lesson !== null) document.getElementById("stop-next").focus({ preventScroll: true });
+  else if (state.exercise !== null) document.getElementById("drawing").focus({ preventScroll: true });
   else if (!linked || parseFragment(location.hash)?.step === null) panes.input.focus();
   performance.mark("first-drawing");
   document.body.dataset.ready = "true";
