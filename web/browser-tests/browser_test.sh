@@ -37,7 +37,7 @@ tests=$work/browser-tests
 results=$work/browser-results
 rm -rf "$tests" "$results"
 mkdir -p "$tests" "$results/screenshots"
-cp "$here/playwright.config.mjs" "$here"/*.browser.mjs "$tests/"
+cp "$here/playwright.config.mjs" "$here/page_fixture.mjs" "$here"/*.browser.mjs "$tests/"
 ln -s "$packages/node_modules" "$tests/node_modules"
 
 export CHROMIUM=$chromium PLAYGROUND=$work/playground.html PLAYGROUND_RESULTS=$results

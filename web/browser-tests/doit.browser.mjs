@@ -11,16 +11,16 @@ import { createRequire } from "node:module";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { test as base, expect } from "@playwright/test";
+import { expect } from "@playwright/test";
+
+import { pageTest } from "./page_fixture.mjs";
 
 const env = process.env;
-const pageUrl = pathToFileURL(env.PLAYGROUND).href;
 const source = (path) => import(pathToFileURL(join(env.POOLED_LIST_SOURCE, "web", path)).href);
 const { instantiateEngine, actionAt, actionsAfter, stepAt } = await source("engine/engine.js");
 const { doSteps } = await source("model/do_steps.js");
 const { exerciseStart, makeExercise } = await source("model/exercise.js");
 const engine = await instantiateEngine(readFileSync(env.POOLED_LIST_ENGINE));
-const screenshots = join(env.PLAYGROUND_RESULTS, "screenshots");
 
 // The learner's steps of an exercise, in the order the page asks them, as
 // the engine's actions make them: [{ at, kind, pick, after, count }],
@@ -48,25 +48,7 @@ function stepsOf(kind, seed) {
   return found;
 }
 
-const test = base.extend({
-  playground: async ({ page }, use) => {
-    const messages = [];
-    page.on("console", (m) => messages.push(`${m.type()}: ${m.text()}`));
-    page.on("pageerror", (e) => messages.push(`page error: ${e.message}`));
-    await use({
-      page,
-      async open(fragment, { width = 1366, height = 768, scheme = "light" } = {}) {
-        await page.setViewportSize({ width, height });
-        await page.emulateMedia({ colorScheme: scheme, media: "screen" });
-        await page.goto("about:blank");
-        await page.goto(pageUrl + fragment);
-        await expect(page.locator("body")).toHaveAttribute("data-ready", "true");
-      },
-      shot: (name) => page.screenshot({ path: join(screenshots, `do-${name}.png`) }),
-    });
-    expect(messages, "messages in the browser console").toEqual([]);
-  },
-});
+const test = pageTest("do-");
 
 const pickOn = (page, pick) => page.locator(`#drawing [data-pick="${pick}"], #do-controls [data-pick="${pick}"]`);
 

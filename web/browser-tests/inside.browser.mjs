@@ -10,10 +10,11 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { test as base, expect } from "@playwright/test";
+import { expect } from "@playwright/test";
+
+import { pageTest } from "./page_fixture.mjs";
 
 const env = process.env;
-const pageUrl = pathToFileURL(env.PLAYGROUND).href;
 const { instantiateEngine, actionAt, actionsAfter, MM_IN_USE } = await import(
   pathToFileURL(join(env.POOLED_LIST_SOURCE, "web/engine/engine.js")).href
 );
@@ -30,24 +31,7 @@ const actionsAfterStep = (input, at) => {
   return [...Array(end - first).keys()].map((k) => actionAt(part, first + k));
 };
 
-const test = base.extend({
-  playground: async ({ page }, use) => {
-    const messages = [];
-    page.on("console", (m) => messages.push(`${m.type()}: ${m.text()}`));
-    page.on("pageerror", (e) => messages.push(`page error: ${e.message}`));
-    await use({
-      page,
-      async open(fragment, { width = 1366, height = 768 } = {}) {
-        await page.setViewportSize({ width, height });
-        await page.goto("about:blank");
-        await page.goto(pageUrl + fragment);
-        await expect(page.locator("body")).toHaveAttribute("data-ready", "true");
-      },
-      shot: (name) => page.screenshot({ path: join(env.PLAYGROUND_RESULTS, "screenshots", `${name}.png`) }),
-    });
-    expect(messages, "messages in the browser console").toEqual([]);
-  },
-});
+const test = pageTest("");
 
 // What the page shows at an action, against the engine's action.
 async function expectAction(page, action, k, count) {

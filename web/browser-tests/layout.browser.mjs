@@ -15,15 +15,15 @@ import { createRequire } from "node:module";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { test as base, expect } from "@playwright/test";
+import { expect } from "@playwright/test";
+
+import { pageTest, screenshots } from "./page_fixture.mjs";
 
 const env = process.env;
-const pageUrl = pathToFileURL(env.PLAYGROUND).href;
 const { instantiateEngine, stepAt } = await import(
   pathToFileURL(join(env.POOLED_LIST_SOURCE, "web/engine/engine.js")).href
 );
 const engine = await instantiateEngine(readFileSync(env.POOLED_LIST_ENGINE));
-const screenshots = join(env.PLAYGROUND_RESULTS, "screenshots");
 const longSession = readFileSync(join(env.POOLED_LIST_SOURCE, "console/transcripts/long_session.in"), "latin1");
 const link = (input, rest = "") => `#input=${encodeURIComponent(input)}${rest}`;
 
@@ -45,28 +45,7 @@ const STEPS = (() => {
   };
 })();
 
-const test = base.extend({
-  playground: async ({ page }, use) => {
-    const messages = [];
-    page.on("console", (m) => messages.push(`${m.type()}: ${m.text()}`));
-    page.on("pageerror", (e) => messages.push(`page error: ${e.message}`));
-    await use({
-      page,
-      async open(fragment = "", { width = 1366, height = 768, scheme = "light" } = {}) {
-        await page.setViewportSize({ width, height });
-        await page.emulateMedia({ colorScheme: scheme, media: "screen" });
-        // A new document each time, even where only the fragment differs.
-        await page.goto("about:blank");
-        await page.goto(pageUrl + fragment);
-        await expect(page.locator("body")).toHaveAttribute("data-ready", "true");
-      },
-      async shot(name, options = {}) {
-        await page.screenshot({ path: join(screenshots, `layout-${name}.png`), ...options });
-      },
-    });
-    expect(messages, "messages in the browser console").toEqual([]);
-  },
-});
+const test = pageTest("layout-");
 
 // Runs in the page: the boxes of what one window must hold, as
 // { name: { top, bottom, left, right } }, and how far the page is scrolled.

@@ -16,10 +16,11 @@ import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
-import { test as base, expect } from "@playwright/test";
+import { expect } from "@playwright/test";
+
+import { pageTest, pageUrl, screenshots } from "./page_fixture.mjs";
 
 const env = process.env;
-const pageUrl = pathToFileURL(env.PLAYGROUND).href;
 const source = (path) => import(pathToFileURL(join(env.POOLED_LIST_SOURCE, "web", path)).href);
 const { instantiateEngine } = await source("engine/engine.js");
 const { formatFragment } = await source("model/link.js");
@@ -27,7 +28,6 @@ const { Playground } = await source("model/playground.js");
 const { showStop } = await source("model/lesson_mode.js");
 const { openSession } = await source("model/session_changes.js");
 const engine = await instantiateEngine(readFileSync(env.POOLED_LIST_ENGINE));
-const screenshots = join(env.PLAYGROUND_RESULTS, "screenshots");
 const require = createRequire(import.meta.url);
 
 // Three insertions, a delete, then eight more: the tenth runs out of
@@ -57,29 +57,7 @@ function answersOfLesson(lesson) {
   });
 }
 
-const test = base.extend({
-  playground: async ({ page }, use) => {
-    const messages = [];
-    const watch = (p) => {
-      p.on("console", (m) => messages.push(`${m.type()}: ${m.text()}`));
-      p.on("pageerror", (e) => messages.push(`page error: ${e.message}`));
-    };
-    watch(page);
-    await use({
-      page,
-      watch,
-      async open(fragment = "", { width = 1366, height = 768, scheme = "light" } = {}, on = page) {
-        await on.setViewportSize({ width, height });
-        await on.emulateMedia({ colorScheme: scheme, media: "screen" });
-        await on.goto("about:blank");
-        await on.goto(pageUrl + fragment);
-        await expect(on.locator("body")).toHaveAttribute("data-ready", "true");
-      },
-      shot: (name, on = page) => on.screenshot({ path: join(screenshots, `lesson-${name}.png`) }),
-    });
-    expect(messages, "messages in the browser console").toEqual([]);
-  },
-});
+const test = pageTest("lesson-");
 
 // Answers the question open in `frame` (a page or a frame): a hand-out by
 // its record, a collection by its records and Check; [] is "nothing".

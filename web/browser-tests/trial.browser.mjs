@@ -14,15 +14,15 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { test as base, expect } from "@playwright/test";
+import { expect } from "@playwright/test";
+
+import { pageTest } from "./page_fixture.mjs";
 
 const env = process.env;
-const pageUrl = pathToFileURL(env.PLAYGROUND).href;
 const { instantiateEngine, actionAt, actionsAfter, stepAt } = await import(
   pathToFileURL(join(env.POOLED_LIST_SOURCE, "web/engine/engine.js")).href
 );
 const engine = await instantiateEngine(readFileSync(env.POOLED_LIST_ENGINE));
-const screenshots = join(env.PLAYGROUND_RESULTS, "screenshots");
 const link = (input, rest = "") => `#input=${encodeURIComponent(input)}${rest}`;
 
 // The trial's session, and where its steps are, found in the engine's run.
@@ -47,25 +47,7 @@ const whereAction = (kind) => {
   throw new Error(`no ${kind}`);
 };
 
-const test = base.extend({
-  playground: async ({ page }, use) => {
-    const messages = [];
-    page.on("console", (m) => messages.push(`${m.type()}: ${m.text()}`));
-    page.on("pageerror", (e) => messages.push(`page error: ${e.message}`));
-    await use({
-      page,
-      async open(fragment = "", { width = 1366, height = 768, scheme = "light" } = {}) {
-        await page.setViewportSize({ width, height });
-        await page.emulateMedia({ colorScheme: scheme, media: "screen" });
-        await page.goto("about:blank");
-        await page.goto(pageUrl + fragment);
-        await expect(page.locator("body")).toHaveAttribute("data-ready", "true");
-      },
-      shot: (name) => page.screenshot({ path: join(screenshots, `trial-${name}.png`) }),
-    });
-    expect(messages, "messages in the browser console").toEqual([]);
-  },
-});
+const test = pageTest("trial-");
 
 // Runs in the page: the choices whose text does not fit inside them.
 function choicesCut() {

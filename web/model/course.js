@@ -5,7 +5,8 @@
 // lesson in a data block, which a browser never runs as a script, so the
 // page's Content-Security-Policy needs no change for it.
 
-import { compactLesson, isRecord, own, readLesson } from "./lesson.js";
+import { compactLesson, readLesson } from "./lesson.js";
+import { isRecord, own, parsedJson } from "./untrusted.js";
 import { isThreshold, scormManifest } from "./scorm.js";
 import { FIRST_ZIP_DATE, makeZip } from "./zip.js";
 
@@ -47,12 +48,8 @@ export function courseBlock(lesson, threshold = null) {
 // threshold, notes } or { error }. The package may have been opened and
 // changed since it was made, so it is read as a lesson file is.
 export function readCourseBlock(text) {
-  let value;
-  try {
-    value = JSON.parse(text);
-  } catch {
-    return { error: "The course's lesson is not JSON, so it was not opened." };
-  }
+  const value = parsedJson(text);
+  if (value === undefined) return { error: "The course's lesson is not JSON, so it was not opened." };
   if (!isRecord(value) || own(value, "format") !== COURSE_FORMAT || own(value, "version") !== COURSE_VERSION) {
     return { error: "The course's lesson is not one this page reads." };
   }

@@ -12,6 +12,8 @@
 // timeline's places have it; `ask` null, "predict" (the question there) or
 // "do" (a Do it exercise from there).
 
+import { capital, isRecord, isWhole, numbered, oneLine, own, parsedJson, plainText, wellFormed } from "./untrusted.js";
+
 export const LESSON_FORMAT = "pooled-list-lesson";
 export const LESSON_VERSION = 1;
 
@@ -27,40 +29,10 @@ export const LESSON_TEXT_LIMIT = 1024 * 1024;
 export const ASKS = ["predict", "do"];
 
 // A lesson of `input` with no stops yet.
-export const emptyLesson = (input, title = "") => ({ title: oneLine(title).text, input, stops: [] });
+export const emptyLesson = (input, title = "") => ({ title: oneLine(title, TITLE_LIMIT).text, input, stops: [] });
 
 // "Stop 3 of 9", for the stop at index i (from 0) of `count`.
 export const stopLabel = (i, count) => `Stop ${i + 1} of ${count}`;
-
-// --- Plain text -------------------------------------------------------------
-
-// C0 and C1 control characters but the line end, and lone surrogates, which
-// no file or link can carry as they are.
-const CONTROLS = /[^\P{Cc}\n]/gu;
-const LONE = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g;
-
-// `text` at most `limit` characters long, counted as people count them (a
-// character beyond the basic plane is one, and is never split): { text, cut }.
-export function cutText(text, limit) {
-  if (text.length <= limit) return { text, cut: false };
-  const characters = [...text];
-  if (characters.length <= limit) return { text, cut: false };
-  return { text: characters.slice(0, limit).join(""), cut: true };
-}
-
-// Text as a caption holds it: lines kept, ended by "\n" alone, every other
-// control character dropped, at most `limit` characters: { text, dropped,
-// cut }.
-export function plainText(text, limit) {
-  const whole = text.replace(LONE, "\ufffd").replace(/\r\n?/g, "\n");
-  const kept = whole.replace(CONTROLS, "");
-  return { ...cutText(kept, limit), dropped: kept.length !== whole.length };
-}
-
-// Text as a title holds it: one line, its line ends as spaces.
-export function oneLine(text, limit = TITLE_LIMIT) {
-  return plainText(text.replace(/\r?\n/g, " "), limit);
-}
 
 // The place of a stop in the timeline's order: a step, then its actions.
 const order = (stop) => [stop.step, stop.action ?? 0];
@@ -72,17 +44,6 @@ function compare(a, b) {
 
 // --- Reading ----------------------------------------------------------------
 
-export const isRecord = (value) => value !== null && typeof value === "object" && !Array.isArray(value);
-// A field the object holds itself: nothing reached through a prototype.
-export const own = (value, key) => (Object.hasOwn(value, key) ? value[key] : undefined);
-export const isWhole = (value, least = 0) => Number.isSafeInteger(value) && value >= least;
-
-// "stop 3", "stops 2 and 5", "stops 1, 4 and 6".
-export function numbered(word, numbers) {
-  if (numbers.length === 1) return `${word} ${numbers[0]}`;
-  return `${word}s ${numbers.slice(0, -1).join(", ")} and ${numbers[numbers.length - 1]}`;
-}
-
 // Reads a lesson's text, a file's or a link field's, without trusting it.
 // Returns { lesson, notes }, notes being sentences about what was dropped or
 // cut, or { error }, a sentence saying why no lesson could be read.
@@ -91,12 +52,8 @@ export function parseLesson(text) {
   if (text.length > LESSON_TEXT_LIMIT) {
     return { error: `The lesson is longer than ${LESSON_TEXT_LIMIT / 1024} KiB, so it was not opened.` };
   }
-  let value;
-  try {
-    value = JSON.parse(text);
-  } catch {
-    return { error: "The lesson is not a lesson file of the playground: it is not JSON." };
-  }
+  const value = parsedJson(text);
+  if (value === undefined) return { error: "The lesson is not a lesson file of the playground: it is not JSON." };
   return readLesson(value);
 }
 
@@ -113,15 +70,15 @@ export function readLesson(value) {
   }
   const input = own(value, "input");
   if (typeof input !== "string") return { error: "The lesson holds no session: its input is not text." };
-  const wellFormed = input.replace(LONE, "\ufffd");
-  if (new TextEncoder().encode(wellFormed).length > INPUT_LIMIT) {
+  const carried = wellFormed(input);
+  if (new TextEncoder().encode(carried).length > INPUT_LIMIT) {
     return { error: `The lesson's session is longer than ${INPUT_LIMIT / 1024} KiB, so it was not opened.` };
   }
   const notes = [];
   const rawTitle = own(value, "title");
   let title = "";
   if (typeof rawTitle === "string") {
-    const read = oneLine(rawTitle);
+    const read = oneLine(rawTitle, TITLE_LIMIT);
     title = read.text;
     if (read.dropped) notes.push("Control characters were dropped from the title.");
     if (read.cut) notes.push(`The title was cut to ${TITLE_LIMIT} characters.`);
@@ -148,7 +105,7 @@ export function readLesson(value) {
     if (stop !== null) stops.push(stop);
   });
   for (const [kind, numbers] of found) notes.push(FAULTS[kind](numbers));
-  return { lesson: { title, input: wellFormed, stops }, notes };
+  return { lesson: { title, input: carried, stops }, notes };
 }
 
 const FAULTS = {
@@ -160,8 +117,6 @@ const FAULTS = {
   cut: (n) => `The caption of ${numbered("stop", n)} was cut to ${CAPTION_LIMIT} characters.`,
   ask: (n) => `The question of ${numbered("stop", n)} is neither predict nor do, so it asks nothing.`,
 };
-
-const capital = (text) => text[0].toUpperCase() + text.slice(1);
 
 // One stop, or null where it is not one; `fault(kind)` hears what was wrong.
 function readStop(raw, fault) {
@@ -315,6 +270,6 @@ export function removeStop(lesson, i) {
 }
 
 export function setTitle(lesson, title) {
-  const text = oneLine(title).text;
+  const text = oneLine(title, TITLE_LIMIT).text;
   return text === lesson.title ? lesson : { ...lesson, title: text };
 }

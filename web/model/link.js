@@ -12,6 +12,7 @@
 
 import { EXERCISE_KINDS, parseExerciseName } from "./exercise.js";
 import { compactLesson, parseLesson } from "./lesson.js";
+import { wellFormed } from "./untrusted.js";
 
 export const FRAGMENT_LIMIT = 256 * 1024;
 
@@ -54,12 +55,6 @@ export function formatFragment(
 }
 
 const exerciseName = ({ kind, seed }) => (seed === null ? kind : `${kind}-${seed}`);
-
-// Lone surrogates can not be encoded; they become U+FFFD, as a text file
-// would have them.
-function wellFormed(text) {
-  return text.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, "\ufffd");
-}
 
 // A field's text as its sender wrote it, where it decodes.
 function decoded(text) {

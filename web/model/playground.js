@@ -10,7 +10,7 @@
 import { ActionReplay } from "./action_replay.js";
 import { doStepAt, doStopBefore, pickAt, showDoStep } from "./do_mode.js";
 import { formatFragment, MODES, SCHEMES } from "./link.js";
-import { identityOf, questionOfPlace, questionAt, questionOpenAt, stopBefore, verdictOf } from "./question.js";
+import { identityOf, questionOfPlace, questionOpenAt, stopBefore, verdictOf } from "./question.js";
 import { adoptLessonInput, openExercise, openLesson } from "./session_changes.js";
 import { lessonState } from "./lesson_mode.js";
 import { pictureAt, see } from "./seen.js";
@@ -273,14 +273,6 @@ export class Playground {
       s.act = null;
       s.confirmingReset = false;
     });
-  }
-
-  // Where students should start, in predict mode: the step before the
-  // session's first question, or null where it asks none.
-  studentStart() {
-    const { view } = this.state.session;
-    for (let i = 1; i < view.count; i++) if (questionAt(view, i) !== null) return i - 1;
-    return null;
   }
 
   // Puts the place shown at step `at` (clamped) and, where that step has

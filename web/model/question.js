@@ -27,6 +27,13 @@ export function questionAt(run, i) {
   return { step: i, kind: "hand-out", answer: [handOut(before, step, collected).handed] };
 }
 
+// Where students should start, in predict mode: the step before the
+// session's first question, or null where it asks none.
+export function studentStart(view) {
+  for (let i = 1; i < view.count; i++) if (questionAt(view, i) !== null) return i - 1;
+  return null;
+}
+
 // A hash of what the program holds at a step or after an action: the
 // cursor, the head and every record's key, link and mark (FNV-1a, 32 bits).
 export function stateHash(state) {

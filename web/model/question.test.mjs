@@ -6,7 +6,7 @@ import { readFileSync } from "node:fs";
 import { test } from "node:test";
 
 import { instantiateEngine, stepAt, NIL } from "../engine/engine.js";
-import { firstQuestion, identityOf, judge, openQuestion, questionAt, reveal } from "./question.js";
+import { firstQuestion, identityOf, judge, openQuestion, questionAt, reveal, studentStart } from "./question.js";
 import { logLine, settle, tallyText } from "./tally.js";
 import { describeSteps } from "./timeline.js";
 
@@ -49,6 +49,12 @@ test("predict mode asks before each hand-out and each collection, the collection
   assert.equal(openQuestion(run, collection - 1, none).step, collection);
   assert.equal(openQuestion(run, collection - 1, settledAt([collection])), null);
   assert.equal(openQuestion(run, collection - 2, none), null);
+  // Students start right before the first question, past what asks nothing;
+  // a session that asks nothing has no such step.
+  const printed = runOf(`p f ${FILL}`);
+  assert.equal(studentStart(printed), printed.entries.findIndex((e) => e.label === "insert 1") - 1);
+  assert.ok(studentStart(printed) > 0);
+  assert.equal(studentStart(runOf("p f")), null);
 });
 
 test("a line typed while a question is open keeps it open, and its own questions come after in order", () => {

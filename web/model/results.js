@@ -12,7 +12,8 @@
 // action's few words; `prompt` the question asked, where there was one;
 // `answer` what it was; `time` when, as an ISO time, or null.
 
-import { isRecord, isWhole, numbered, oneLine, own, plainText } from "./lesson.js";
+import { TITLE_LIMIT } from "./lesson.js";
+import { capital, isRecord, isWhole, numbered, oneLine, own, parsedJson, plainText } from "./untrusted.js";
 
 export const RESULTS_FORMAT = "pooled-list-results";
 export const RESULTS_VERSION = 1;
@@ -85,12 +86,8 @@ export function parseResults(text) {
   if (text.length > RESULTS_TEXT_LIMIT) {
     return { error: `The results file is longer than ${RESULTS_TEXT_LIMIT / 1024 / 1024} MiB, so it was not opened.` };
   }
-  let value;
-  try {
-    value = JSON.parse(text);
-  } catch {
-    return { error: "This is not a results file of the playground: it is not JSON." };
-  }
+  const value = parsedJson(text);
+  if (value === undefined) return { error: "This is not a results file of the playground: it is not JSON." };
   if (!isRecord(value) || own(value, "format") !== RESULTS_FORMAT) {
     return { error: "This is not a results file of the playground: it does not say it is one." };
   }
@@ -111,7 +108,7 @@ export function parseResults(text) {
     saved = null;
   }
   const rawTitle = own(value, "title");
-  const title = typeof rawTitle === "string" ? oneLine(rawTitle).text : "";
+  const title = typeof rawTitle === "string" ? oneLine(rawTitle, TITLE_LIMIT).text : "";
   let list = own(value, "answers");
   if (!Array.isArray(list)) {
     if (list !== undefined) notes.push("The answers are not a list, so there are none.");
@@ -140,8 +137,6 @@ export function parseResults(text) {
   if (!agrees) notes.push("The file's score does not match its answers; the score shown is counted from them.");
   return { results: { saved, title, input, answers, score }, notes };
 }
-
-const capital = (text) => text[0].toUpperCase() + text.slice(1);
 
 // A text field of an answer, made plain and cut, or undefined where it is
 // not text; `changed()` hears where it had to be.

@@ -8,12 +8,11 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { test } from "node:test";
 
+import { courseScore, readState } from "./course_state.js";
 import {
   SUSPEND_LIMIT,
   findScormApi,
-  readState,
   readSuspendData,
-  scoreOf,
   scormManifest,
   scormValues,
   suspendData,
@@ -145,13 +144,13 @@ test("the values reported: the status by what is answered and the pass mark, the
     // The order they are set in: the status first.
     assert.deepEqual(Object.keys(got), Object.keys(values));
   }
-  assert.deepEqual(scoreOf({ right: 1, fixed: 1, wrong: 2, total: 4 }), {
+  assert.deepEqual(courseScore({ right: 1, fixed: 1, wrong: 2, total: 4 }), {
     answered: 4,
     total: 4,
     raw: 37,
     fraction: 0.375,
   });
-  assert.equal(scoreOf({ total: 0 }), null);
+  assert.equal(courseScore({ total: 0 }), null);
 });
 
 const ANSWERS = [

@@ -12,8 +12,8 @@
 // its state. It sends nothing but its score and its state, and takes back
 // only a state of the shape it writes: any page may post to a frame.
 
-import { isRecord, own } from "./lesson.js";
-import { packState, readState, scoreOf } from "./scorm.js";
+import { isRecord, own } from "./untrusted.js";
+import { courseScore, packState, readState } from "./course_state.js";
 
 export const REPORT = "SPLICE.reportScoreAndState";
 export const GET_STATE = "SPLICE.getState";
@@ -34,7 +34,7 @@ export const readSpliceState = (state) => readState(state);
 // The report after a scored answer: the tally's score as a fraction (0 for a
 // lesson that asks nothing) and the state.
 export function spliceReport(tally, state) {
-  return { subject: REPORT, score: scoreOf(tally)?.fraction ?? 0, state: spliceState(state) };
+  return { subject: REPORT, score: courseScore(tally)?.fraction ?? 0, state: spliceState(state) };
 }
 
 // The request for the state, at the start.

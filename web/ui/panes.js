@@ -4,6 +4,7 @@
 import { openResults, showAnswer, stopAsks } from "../model/lesson_answers.js";
 import { addStopHere, editLesson, lessonStart, showStop, undoEdit } from "../model/lesson_mode.js";
 import { openSession, send, undoOrRedo } from "../model/session_changes.js";
+import { studentStart } from "../model/question.js";
 import { TOUR } from "../model/tour.js";
 import { BarPane } from "./bar_pane.js";
 import { CodePane } from "./code_pane.js";
@@ -58,7 +59,7 @@ export function makePanes(playground, pageHtml) {
   );
   const link = new LinkPane(
     (place) => playground.fragment(place),
-    () => playground.studentStart(),
+    () => studentStart(playground.state.session.view),
     () => lessonStart(playground),
     {
       linkedTo: (input) => (playground.state.linked = input),
