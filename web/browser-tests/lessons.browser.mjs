@@ -439,6 +439,23 @@ test("in a SPLICE host's frame, each scored answer is reported with the state, w
   await expect(frame.locator("#verdict")).toHaveText(/^Right/);
 });
 
+test("a link followed just as the address bar is written back opens the link followed", async ({ playground }) => {
+  const { page } = playground;
+  await playground.open("");
+  await page.locator("#take-tour").click();
+  await expect(page.locator("#stop-label")).toHaveText(/^Stop 1 of \d+$/);
+  await expect(page).toHaveURL(/#lesson=/);
+  const href = await page.locator("#examples a").nth(2).getAttribute("href");
+  // The page writes the place shown into the address bar a moment after a
+  // change; here it does so between the click and the hashchange event.
+  await page.evaluate((link) => {
+    const shown = location.hash;
+    location.hash = link;
+    history.replaceState(history.state, "", shown);
+  }, href);
+  await expect(page.locator("#lesson-title")).toHaveText("What garbage is");
+});
+
 test("the tour: offered on a first visit, each lesson a link in the Lessons menu, taken stop by stop", async ({
   playground,
 }) => {

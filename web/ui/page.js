@@ -115,9 +115,11 @@ async function start() {
   opened = true;
   render(null);
   for (const query of Object.values(media)) query.addEventListener("change", () => playground.update(readScreen));
-  window.addEventListener("hashchange", () =>
+  // The link followed is the event's: by the time it is handled, the
+  // address bar may already have been written back to the place shown.
+  window.addEventListener("hashchange", (event) =>
     playground.update((s) => {
-      openLink(playground, location.hash);
+      openLink(playground, new URL(event.newURL).hash);
       readScreen(s);
     }),
   );
